@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Handle.h"
+#include "engine/Reflected.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+struct TypeInfo;
+
+// Anything attached to a scene object: behaviours, colliders, cameras, UI elements. Every
+// component type is registered with its fields and operations so that data files can create
+// it by name and the runner can show its state.
+class Component : public Reflected {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Engine& engine() const;
+    const LifeTokenPtr& lifeToken() const { return token_; }
+    bool destroyed() const { return !token_->alive; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+
+    // The registered type of this component; null only for a type nobody registered.
+    const TypeInfo* typeInfo() const { return type_; }
+    const std::string& typeName() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    // Called when `enabled` changes or the object's activity in the hierarchy changes the
+    // component's effective state. Engine components use it to join or leave their system.
+    virtual void OnActivityChanged(bool /*activeAndEnabled*/) {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    LifeTokenPtr token_ = std::make_shared<LifeToken>();
+    bool enabled_ = true;
+    bool lastActivity_ = false;
+};
+
+}  // namespace engine

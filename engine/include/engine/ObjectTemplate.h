@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace engine {
+
+// A checked description of an object tree that can be copied into a scene any number of
+// times. Loading a template builds it once, off-scene, so every error shows at load time and
+// copying it later cannot fail on bad content.
+class ObjectTemplate {
+public:
+    ObjectTemplate(std::string resourcePath, std::unique_ptr<nlohmann::json> root);
+    ~ObjectTemplate();
+
+    const std::string& resourcePath() const { return resourcePath_; }
+    // The object description of the template's root (see docs/data-files.md).
+    const nlohmann::json& root() const { return *root_; }
+    const std::string& rootName() const { return rootName_; }
+
+private:
+    std::string resourcePath_;
+    std::unique_ptr<nlohmann::json> root_;
+    std::string rootName_;
+};
+
+using TemplateRef = std::shared_ptr<const ObjectTemplate>;
+
+}  // namespace engine

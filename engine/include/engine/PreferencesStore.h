@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace engine {
+
+class Log;
+enum class LogLevel;
+
+// The player's persisted progress: typed values by key, kept in one JSON file. Changes stay in
+// memory until Save, which replaces the file atomically so a crash leaves the old or the new
+// progress, never a torn file.
+class PreferencesStore {
+public:
+    explicit PreferencesStore(std::filesystem::path file, Log* log = nullptr);
+
+    // A key stored with another type reads as the fallback: a changed type is a changed meaning.
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string GetString(const std::string& key, std::string fallback = "") const;
+
+    void SetInt(const std::string& key, int value) { values_[key] = value; }
+    void SetFloat(const std::string& key, float value) { values_[key] = value; }
+    void SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
+
+    bool HasKey(const std::string& key) const { return values_.contains(key); }
+    void DeleteKey(const std::string& key) { values_.erase(key); }
+    void DeleteAll() { values_.clear(); }
+
+    bool Save();
+    const std::filesystem::path& File() const { return file_; }
+
+    std::function<void()> onSave;
+
+    static std::filesystem::path DefaultDirectory();
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    template <class V>
+    const V* Find(const std::string& key) const;
+
+    void Load();
+    void MoveAsideCorrupt(const std::string& reason);
+    void Report(LogLevel level, const std::string& text) const;
+
+    std::filesystem::path file_;
+    Log* log_;
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/DataAsset.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/ResourceRoots.h"
+
+namespace engine {
+
+class Engine;
+class ReadContext;
+
+// Loads data assets, object templates and scenes by resource path from the overlaid resource
+// roots. Each path is parsed and checked once and then served from the cache. A missing
+// resource yields empty; a malformed one raises a DataError and nothing of it is kept.
+class ResourceStore {
+public:
+    explicit ResourceStore(Engine& engine);
+
+    ResourceRoots& roots() { return roots_; }
+    const ResourceRoots& roots() const { return roots_; }
+
+    template <class A>
+    std::shared_ptr<A> Load(std::string_view path) {
+        auto asset = LoadAsset(path, nullptr);
+        auto typed = std::dynamic_pointer_cast<A>(asset);
+        if (asset && !typed) FailWrongType(path, *asset, typeid(A), nullptr);
+        return typed;
+    }
+    // As Load, for a field that refers to the asset: a missing asset is that field's error.
+    template <class A>
+    std::shared_ptr<A> TryLoad(std::string_view path, const ReadContext& context) {
+        auto asset = LoadAsset(path, &context);
+        auto typed = std::dynamic_pointer_cast<A>(asset);
+        if (!typed) FailWrongType(path, *asset, typeid(A), &context);
+        return typed;
+    }
+    // Every asset of type A under the folder (recursively), ordered by resource path. Files
+    // that hold another type of asset are left out.
+    template <class A>
+    std::vector<std::shared_ptr<A>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<A>> result;
+        for (const std::string& path : roots_.List(folder)) {
+            auto asset = std::dynamic_pointer_cast<A>(LoadAsset(path, nullptr));
+            if (asset) result.push_back(std::move(asset));
+        }
+        return result;
+    }
+
+    // With a context, a missing asset is an error of that field; without, it yields empty.
+    std::shared_ptr<DataAsset> LoadAsset(std::string_view path, const ReadContext* context);
+    TemplateRef LoadTemplate(std::string_view path, const ReadContext* context = nullptr);
+    // The parsed file of a scene, "Scenes/<name>"; empty when there is none.
+    std::shared_ptr<const nlohmann::json> LoadSceneFile(std::string_view sceneName);
+    // The parsed JSON of any resource file, uncached; throws DataError on bad JSON.
+    std::unique_ptr<nlohmann::json> ReadJson(std::string_view path, std::string_view extension = ".json");
+
+    // The file name used in error messages for a resource path.
+    std::string DisplayName(std::string_view path) const;
+
+private:
+    [[noreturn]] void FailWrongType(std::string_view path, const DataAsset& asset, std::type_index wanted,
+                                    const ReadContext* context) const;
+    std::optional<std::filesystem::path> Locate(std::string_view path, std::string_view kind,
+                                                const ReadContext* context) const;
+    std::shared_ptr<DataAsset> ParseAsset(std::string_view path, const std::filesystem::path& file);
+    TemplateRef ParseTemplate(std::string_view path, const std::filesystem::path& file);
+
+    Engine* engine_;
+    ResourceRoots roots_;
+    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
+    std::map<std::string, TemplateRef, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> scenes_;
+    std::set<std::string, std::less<>> loading_;  // guards against files that include themselves
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+class Engine;
+
+// Owns the scene objects of one loaded scene and runs their life cycle.
+//
+// Destroying an object at once takes it (and its children) out of every lookup before the
+// call returns: handles test empty, searches skip it, ticks skip it. Its memory is only
+// reclaimed at the engine's safe point at the end of a frame, so code that is iterating
+// never follows a dangling pointer.
+//
+// A scene that is not live (templates being checked) builds objects but runs no callbacks.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, bool live = true);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+    // Every created behaviour's destruction runs, then every handle into the scene reads
+    // empty. The memory stays until the scene itself is freed at a safe point.
+    void Unload();
+    bool unloaded() const { return unloaded_; }
+
+    Engine& engine() const { return *engine_; }
+    const std::string& name() const { return name_; }
+    bool live() const { return live_; }
+
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Copies a template under `parent` (null: the scene root), with the template's own
+    // placement taken as local to that parent. References inside the template point into the
+    // copy. Creation callbacks run before this returns.
+    SceneObject& Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
+    // The same, then places the copy at a world position and rotation.
+    SceneObject& Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                             const glm::quat& rotation, SceneObject* parent = nullptr);
+    // Destroys the object with its children, at once or at the end of the frame.
+    void Destroy(SceneObject& object, bool immediate = true);
+    void Destroy(Component& component);
+
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    SceneObject* FindByPath(std::string_view path) const;
+    SceneObject* FindByName(std::string_view name) const;  // first in hierarchy order
+
+    // The first component of type T, in creation order, on an object that is active in the
+    // hierarchy. This scans the scene; callers cache the result.
+    template <class T>
+    T* FindFirst() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && c->object().activeInHierarchy())
+                return t;
+        return nullptr;
+    }
+
+    // While a batch is open, creation callbacks of new behaviours wait; closing the last
+    // batch runs them in the order the behaviours were added. Loading a file uses this so
+    // that every field is set before any behaviour's creation runs.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    // Calls `hook` on every behaviour that is enabled on an active object, in creation order.
+    // Behaviours added during the pass wait for the next one.
+    void ForEachLiveBehaviour(void (Behaviour::*hook)(), const char* where);
+    // As above, for behaviours whose creation ran (focus and quit reach those).
+    template <class F>
+    void ForEachCreatedBehaviour(F&& body) {
+        const std::size_t count = behaviours_.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (behaviours_[i]->created_ && behaviours_[i]->isActiveAndEnabled()) body(*behaviours_[i]);
+    }
+    void RunPendingFirstFrames();
+    void ProcessDeferredDestroys();
+    // The safe point: frees destroyed objects and compacts the lists.
+    void Reclaim();
+
+    // Engine-internal bookkeeping called by SceneObject.
+    void OnAttached(Component& component);
+    void OnActivityChanged(Component& component, bool activeAndEnabled);
+    void OnObjectActivityChanged(SceneObject& object);
+
+private:
+    friend class SceneObject;
+    void Create(Behaviour& behaviour);
+    void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
+    void Bury(SceneObject& object);
+
+    Engine* engine_;
+    std::string name_;
+    bool live_;
+    bool unloaded_ = false;
+    int batchDepth_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Handle<Behaviour>> pendingCreate_;
+    std::vector<Handle<Behaviour>> pendingFirstFrame_;
+    std::vector<Handle<Behaviour>> firstFrameScratch_;
+    std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<ObjectHandle> destroyScratch_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+};
+
+}  // namespace engine

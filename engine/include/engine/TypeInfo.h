@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Reflected;
+class ReadContext;
+class WriteContext;
+
+// The argument of an operation called by name: none, or one bool, int, float or string.
+using Argument = std::variant<std::monostate, bool, int, float, std::string>;
+enum class ArgumentKind { None, Bool, Int, Float, String };
+const char* ArgumentKindName(ArgumentKind kind);
+
+// An editor field: the data files set it by name, the runner's dump shows it.
+// `instance` points at the Reflected base for components and assets, at the record itself
+// for records.
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(void* instance, const nlohmann::json& value, ReadContext& context)> read;
+    std::function<nlohmann::json(const void* instance, const WriteContext& context)> write;
+};
+
+// A public operation reached by name from delayed calls, animation events and UI buttons.
+struct OperationInfo {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::None;
+    std::function<void(void* instance, const Argument& argument)> call;
+};
+
+struct TypeInfo {
+    enum class Kind { Component, Asset, Record };
+
+    std::string name;
+    Kind kind = Kind::Component;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Reflected>()> create;  // components and assets
+    std::vector<FieldInfo> fields;                        // the base's first
+    std::vector<OperationInfo> operations;
+    std::type_index base = typeid(void);                  // a registered base to inherit from
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const OperationInfo* FindOperation(std::string_view operationName) const;
+};
+
+}  // namespace engine

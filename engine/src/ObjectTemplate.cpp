@@ -1,0 +1,14 @@
+#include "engine/ObjectTemplate.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+ObjectTemplate::ObjectTemplate(std::string resourcePath, std::unique_ptr<nlohmann::json> root)
+    : resourcePath_(std::move(resourcePath)), root_(std::move(root)) {
+    if (root_->contains("name") && (*root_)["name"].is_string()) rootName_ = (*root_)["name"].get<std::string>();
+}
+
+ObjectTemplate::~ObjectTemplate() = default;
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/ResourceRoots.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/ResourcePathError.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Shows a NUL as "\0" so the message stays one readable string.
+std::string Printable(std::string_view path) {
+    std::string text;
+    for (const char c : path) {
+        if (c == '\0') {
+            text += "\\0";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+[[noreturn]] void Reject(std::string_view path, const char* reason) {
+    throw ResourcePathError("invalid resource path \"" + Printable(path) + "\": " + reason);
+}
+
+// Splits on '/' and drops empty and "." components, which name nothing.
+std::vector<std::string_view> Components(std::string_view path) {
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty() && part != ".") parts.push_back(part);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+std::string Normalized(std::string_view path) {
+    std::string joined;
+    for (const std::string_view part : Components(path)) {
+        if (!joined.empty()) joined += '/';
+        joined += part;
+    }
+    return joined;
+}
+
+bool IsInside(const fs::path& canonicalPath, const fs::path& canonicalRoot) {
+    return std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalPath.begin(), canonicalPath.end())
+               .first == canonicalRoot.end();
+}
+
+// The canonical form of `path` if it resolves, lies inside the root and has the wanted type.
+std::optional<fs::path> Confined(const fs::path& path, const fs::path& canonicalRoot, fs::file_type type) {
+    std::error_code ec;
+    fs::path canonical = fs::canonical(path, ec);
+    if (ec || !IsInside(canonical, canonicalRoot) || fs::status(canonical, ec).type() != type) return std::nullopt;
+    return canonical;
+}
+
+std::optional<fs::path> CanonicalRoot(const fs::path& root) {
+    std::error_code ec;
+    fs::path canonical = fs::canonical(root, ec);
+    if (ec || !fs::is_directory(canonical, ec)) return std::nullopt;
+    return canonical;
+}
+
+bool HasResourceName(const std::string& fileName, std::string_view extension) {
+    return fileName.size() > extension.size() && fileName.ends_with(extension);
+}
+
+// `ancestors` holds the canonical directories from the listed folder down to `dir`; a
+// symlink back to one of them would make the walk endless, so it is not entered.
+void Walk(const fs::path& dir, const std::string& prefix, const fs::path& canonicalRoot,
+          std::string_view extension, std::vector<fs::path>& ancestors, std::vector<std::string>& found) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const fs::path& path = it->path();
+        const std::string name = path.filename().string();
+        std::error_code entryError;
+        fs::file_type type = it->symlink_status(entryError).type();
+        fs::path canonical = ancestors.back() / name;
+        if (type == fs::file_type::symlink) {
+            canonical = fs::canonical(path, entryError);
+            if (entryError || !IsInside(canonical, canonicalRoot)) continue;
+            type = fs::status(canonical, entryError).type();
+        }
+        if (entryError) continue;
+        if (type == fs::file_type::directory) {
+            if (std::find(ancestors.begin(), ancestors.end(), canonical) != ancestors.end()) continue;
+            ancestors.push_back(canonical);
+            Walk(path, prefix + name + "/", canonicalRoot, extension, ancestors, found);
+            ancestors.pop_back();
+        } else if (type == fs::file_type::regular && HasResourceName(name, extension)) {
+            found.push_back(prefix + name.substr(0, name.size() - extension.size()));
+        }
+    }
+}
+
+}  // namespace
+
+void ResourceRoots::ValidatePath(std::string_view resourcePath) {
+    if (resourcePath.empty()) Reject(resourcePath, "it is empty");
+    if (resourcePath.find('\0') != std::string_view::npos) Reject(resourcePath, "it contains a NUL character");
+    if (resourcePath.find('\\') != std::string_view::npos) {
+        Reject(resourcePath, "it contains a backslash; resource paths separate with '/'");
+    }
+    if (resourcePath.front() == '/') Reject(resourcePath, "it is absolute; resource paths are relative to a root");
+    for (const std::string_view part : Components(resourcePath)) {
+        if (part == "..") Reject(resourcePath, "it has a \"..\" component");
+    }
+}
+
+std::optional<fs::path> ResourceRoots::Find(std::string_view resourcePath, std::string_view extension) const {
+    ValidatePath(resourcePath);
+    std::string relative(resourcePath);
+    relative += extension;
+    for (auto root = roots_.rbegin(); root != roots_.rend(); ++root) {
+        const auto canonicalRoot = CanonicalRoot(*root);
+        if (!canonicalRoot) continue;
+        fs::path candidate = *root / relative;
+        if (Confined(candidate, *canonicalRoot, fs::file_type::regular)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> ResourceRoots::List(std::string_view folder, std::string_view extension) const {
+    if (!folder.empty()) ValidatePath(folder);
+    const std::string base = Normalized(folder);
+    const std::string prefix = base.empty() ? "" : base + "/";
+    std::vector<std::string> found;
+    for (const fs::path& root : roots_) {
+        const auto canonicalRoot = CanonicalRoot(root);
+        if (!canonicalRoot) continue;
+        const fs::path dir = base.empty() ? root : root / base;
+        const auto canonicalDir = Confined(dir, *canonicalRoot, fs::file_type::directory);
+        if (!canonicalDir) continue;
+        std::vector<fs::path> ancestors{*canonicalDir};
+        Walk(dir, prefix, *canonicalRoot, extension, ancestors, found);
+    }
+    // std::string orders by unsigned bytes; fs::path would order by component instead.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+}  // namespace engine

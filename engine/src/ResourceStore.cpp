@@ -1,0 +1,177 @@
+#include "engine/ResourceStore.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "ObjectBuilder.h"
+#include "engine/DataError.h"
+#include "engine/Engine.h"
+#include "engine/FieldContext.h"
+#include "engine/ResourcePathError.h"
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+// Marks a path as being loaded for as long as this lives.
+class LoadingGuard {
+public:
+    LoadingGuard(std::set<std::string, std::less<>>& loading, std::string path) : loading_(loading), path_(path) {
+        loading_.insert(std::move(path));
+    }
+    ~LoadingGuard() { loading_.erase(path_); }
+
+private:
+    std::set<std::string, std::less<>>& loading_;
+    std::string path_;
+};
+}  // namespace
+
+ResourceStore::ResourceStore(Engine& engine) : engine_(&engine) {}
+
+std::string ResourceStore::DisplayName(std::string_view path) const {
+    try {
+        if (auto file = roots_.Find(path)) return file->string();
+    } catch (const ResourcePathError&) {
+    }
+    return std::string(path) + ".json";
+}
+
+std::optional<std::filesystem::path> ResourceStore::Locate(std::string_view path, std::string_view kind,
+                                                           const ReadContext* context) const {
+    std::optional<std::filesystem::path> file;
+    try {
+        file = roots_.Find(path);
+    } catch (const ResourcePathError& error) {
+        if (context) context->Fail(error.what());
+        throw DataError(std::string(path), "", "", error.what());
+    }
+    if (!file && context) context->Fail("there is no " + std::string(kind) + " at '" + std::string(path) + "'");
+    return file;
+}
+
+std::unique_ptr<nlohmann::json> ResourceStore::ReadJson(std::string_view path, std::string_view extension) {
+    std::optional<std::filesystem::path> file;
+    try {
+        file = roots_.Find(path, extension);
+    } catch (const ResourcePathError& error) {
+        throw DataError(std::string(path), "", "", error.what());
+    }
+    if (!file) throw DataError(std::string(path) + std::string(extension), "", "", "no such file in any resource root");
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) throw DataError(file->string(), "", "", "cannot be opened");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str(), nullptr, false));
+    if (json->is_discarded()) {
+        // Parse again with exceptions for the position of the mistake.
+        try {
+            [[maybe_unused]] auto again = nlohmann::json::parse(text.str());
+        } catch (const nlohmann::json::parse_error& error) {
+            throw DataError(file->string(), "", "", std::string("is not valid JSON: ") + error.what());
+        }
+        throw DataError(file->string(), "", "", "is not valid JSON");
+    }
+    return json;
+}
+
+std::shared_ptr<DataAsset> ResourceStore::LoadAsset(std::string_view path, const ReadContext* context) {
+    if (auto it = assets_.find(path); it != assets_.end()) return it->second;
+    auto file = Locate(path, "data asset", context);
+    if (!file) return nullptr;
+    if (loading_.contains(path)) {
+        const std::string problem = "the data asset '" + std::string(path) + "' refers back to itself";
+        if (context) context->Fail(problem);
+        throw DataError(file->string(), "", "", problem);
+    }
+    LoadingGuard guard(loading_, std::string(path));
+    auto asset = ParseAsset(path, *file);
+    assets_.emplace(std::string(path), asset);
+    return asset;
+}
+
+std::shared_ptr<DataAsset> ResourceStore::ParseAsset(std::string_view path, const std::filesystem::path& file) {
+    auto json = ReadJson(path);
+    const std::string display = file.string();
+    if (!json->is_object()) throw DataError(display, "", "", "a data asset file is a JSON object");
+    for (const auto& [key, value] : json->items())
+        if (key != "type" && key != "fields") throw DataError(display, "", key, "unknown key of a data asset file");
+    if (!json->contains("type") || !(*json)["type"].is_string())
+        throw DataError(display, "", "type", "a data asset names its type");
+    const std::string typeName = (*json)["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+    if (!type || type->kind != TypeInfo::Kind::Asset || !type->create)
+        throw DataError(display, "", "type", "unknown data asset type '" + typeName + "'");
+    std::unique_ptr<Reflected> made = type->create();
+    std::shared_ptr<DataAsset> asset(static_cast<DataAsset*>(made.release()));
+    asset->resourcePath_ = std::string(path);
+
+    ReadContext context;
+    context.file = display;
+    context.objectName = std::string(path);
+    context.resources = this;
+    if (json->contains("fields")) {
+        const auto& fields = (*json)["fields"];
+        if (!fields.is_object()) throw DataError(display, std::string(path), "fields", "fields must be a JSON object");
+        for (const auto& [key, value] : fields.items()) {
+            context.field = key;
+            const FieldInfo* field = type->FindField(key);
+            if (!field) context.Fail("unknown field of " + typeName);
+            field->read(static_cast<Reflected*>(asset.get()), value, context);
+        }
+    }
+    return asset;
+}
+
+void ResourceStore::FailWrongType(std::string_view path, const DataAsset& asset, std::type_index wanted,
+                                  const ReadContext* context) const {
+    const TypeInfo* have = TypeRegistry::Global().Of(asset);
+    const TypeInfo* want = TypeRegistry::Global().Find(wanted);
+    const std::string problem = "'" + std::string(path) + "' is a " + (have ? have->name : "data asset") +
+                                ", not a " + (want ? want->name : "data asset of the needed type");
+    if (context) context->Fail(problem);
+    throw DataError(DisplayName(path), "", "type", problem);
+}
+
+TemplateRef ResourceStore::LoadTemplate(std::string_view path, const ReadContext* context) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    auto file = Locate(path, "object template", context);
+    if (!file) return nullptr;
+    if (loading_.contains(path)) {
+        const std::string problem = "the object template '" + std::string(path) + "' contains itself";
+        if (context) context->Fail(problem);
+        throw DataError(file->string(), "", "", problem);
+    }
+    LoadingGuard guard(loading_, std::string(path));
+    TemplateRef loaded = ParseTemplate(path, *file);
+    templates_.emplace(std::string(path), loaded);
+    return loaded;
+}
+
+TemplateRef ResourceStore::ParseTemplate(std::string_view path, const std::filesystem::path& file) {
+    auto json = ReadJson(path);
+    const std::string display = file.string();
+    if (!json->is_object() || !json->contains("root") || json->size() != 1 || !(*json)["root"].is_object())
+        throw DataError(display, "", "root", "an object template file is {\"root\": {...}}");
+    auto root = std::make_unique<nlohmann::json>(std::move((*json)["root"]));
+    auto made = std::make_shared<ObjectTemplate>(std::string(path), std::move(root));
+    // Build it once off-scene: every mistake shows now, and copies later cannot fail.
+    Scene staging(*engine_, "(template check)", false);
+    staging.BeginBatch();
+    ObjectBuilder builder(*engine_, staging, display);
+    builder.BuildTemplate(*made, nullptr);
+    staging.EndBatch();
+    return made;
+}
+
+std::shared_ptr<const nlohmann::json> ResourceStore::LoadSceneFile(std::string_view sceneName) {
+    const std::string path = "Scenes/" + std::string(sceneName);
+    if (auto it = scenes_.find(path); it != scenes_.end()) return it->second;
+    if (!Locate(path, "scene", nullptr)) return nullptr;
+    std::shared_ptr<const nlohmann::json> file = ReadJson(path);
+    scenes_.emplace(path, file);
+    return file;
+}
+
+}  // namespace engine

@@ -1,0 +1,301 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Engine.h"
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name, bool live) : engine_(&engine), name_(std::move(name)), live_(live) {}
+
+Scene::~Scene() {
+    Unload();
+    roots_.clear();
+    objects_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+void Scene::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    if (live_) {
+        // Every destruction callback runs while the whole scene is still there.
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            auto* behaviour = dynamic_cast<Behaviour*>(components_[i]);
+            if (behaviour && behaviour->created_ && !behaviour->destroyed()) {
+                behaviour->created_ = false;
+                Guard(*engine_, "destruction", [&] { behaviour->OnDestroyed(); });
+            }
+        }
+    }
+    for (auto& object : objects_) {
+        for (auto& component : object->components_) {
+            if (live_ && component->lastActivity_) {
+                component->lastActivity_ = false;
+                Guard(*engine_, "activation", [&] { component->OnActivityChanged(false); });
+            }
+            component->token_->alive = false;
+        }
+        object->token_->alive = false;
+        object->activeInHierarchy_ = false;
+    }
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& object = *owned;
+    object.slot_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    object.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&object);
+    object.RefreshActivity();
+    return object;
+}
+
+void Scene::OnAttached(Component& component) {
+    component.type_ = TypeRegistry::Global().Of(component);
+    components_.push_back(&component);
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour) behaviours_.push_back(behaviour);
+    if (!live_ || !component.object().activeInHierarchy()) return;
+    if (behaviour) {
+        if (batchDepth_ > 0) pendingCreate_.emplace_back(behaviour);
+        else Create(*behaviour);
+    }
+    if (!component.destroyed() && (!behaviour || behaviour->created_))
+        OnActivityChanged(component, component.isActiveAndEnabled());
+}
+
+void Scene::Create(Behaviour& behaviour) {
+    if (behaviour.created_ || behaviour.destroyed()) return;
+    behaviour.created_ = true;
+    Guard(*engine_, "creation", [&] { behaviour.OnCreate(); });
+    if (!behaviour.destroyed() && behaviour.isActiveAndEnabled() && !behaviour.firstFrameDone_ &&
+        !behaviour.firstFramePending_) {
+        behaviour.firstFramePending_ = true;
+        pendingFirstFrame_.emplace_back(&behaviour);
+    }
+}
+
+void Scene::EndBatch() {
+    assert(batchDepth_ > 0);
+    if (--batchDepth_ > 0) return;
+    std::vector<Handle<Behaviour>> waiting;
+    waiting.swap(pendingCreate_);
+    for (auto& handle : waiting)
+        if (Behaviour* behaviour = handle.Get(); behaviour && behaviour->object().activeInHierarchy()) {
+            Create(*behaviour);
+            if (!behaviour->destroyed()) OnActivityChanged(*behaviour, behaviour->isActiveAndEnabled());
+        }
+}
+
+void Scene::OnObjectActivityChanged(SceneObject& object) {
+    const bool active = object.activeInHierarchy();
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        auto* behaviour = dynamic_cast<Behaviour*>(&component);
+        if (behaviour) {
+            if (active && !behaviour->created_) {
+                if (batchDepth_ > 0) pendingCreate_.emplace_back(behaviour);
+                else Create(*behaviour);
+            }
+            if (!active) engine_->routines().StopAll(*behaviour);
+        }
+        if (!component.destroyed() && (behaviour == nullptr || behaviour->created_ || !active))
+            OnActivityChanged(component, component.isActiveAndEnabled());
+        if (object.destroyed()) return;
+    }
+}
+
+void Scene::OnActivityChanged(Component& component, bool activeAndEnabled) {
+    if (!live_ || component.lastActivity_ == activeAndEnabled) return;
+    component.lastActivity_ = activeAndEnabled;
+    Guard(*engine_, "activation", [&] { component.OnActivityChanged(activeAndEnabled); });
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour && activeAndEnabled && behaviour->created_ && !behaviour->firstFrameDone_ &&
+        !behaviour->firstFramePending_) {
+        behaviour->firstFramePending_ = true;
+        pendingFirstFrame_.emplace_back(behaviour);
+    }
+}
+
+void Scene::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const {
+    out.push_back(&root);
+    for (SceneObject* child : root.children_) CollectSubtree(*child, out);
+}
+
+void Scene::Destroy(SceneObject& object, bool immediate) {
+    assert(&object.scene() == this);
+    if (object.destroyed() || object.dying_) return;
+    if (!immediate) {
+        pendingDestroy_.emplace_back(&object);
+        return;
+    }
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (SceneObject* o : subtree) o->dying_ = true;
+
+    // Destruction callbacks run while the whole subtree is still in place.
+    for (SceneObject* o : subtree)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            auto* behaviour = dynamic_cast<Behaviour*>(o->components_[i].get());
+            if (live_ && behaviour && behaviour->created_ && !behaviour->destroyed()) {
+                behaviour->created_ = false;
+                Guard(*engine_, "destruction", [&] { behaviour->OnDestroyed(); });
+            }
+        }
+
+    for (SceneObject* o : subtree) {
+        for (auto& component : o->components_) {
+            if (component->lastActivity_) {
+                component->lastActivity_ = false;
+                Guard(*engine_, "activation", [&] { component->OnActivityChanged(false); });
+            }
+            component->token_->alive = false;
+        }
+        o->token_->alive = false;
+        o->activeInHierarchy_ = false;
+    }
+    object.DetachFromParent();
+    for (SceneObject* o : subtree) Bury(*o);
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.destroyed()) return;
+    SceneObject& object = component.object();
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (live_ && behaviour && behaviour->created_) {
+        behaviour->created_ = false;
+        Guard(*engine_, "destruction", [&] { behaviour->OnDestroyed(); });
+    }
+    if (component.destroyed()) return;
+    if (component.lastActivity_) {
+        component.lastActivity_ = false;
+        Guard(*engine_, "activation", [&] { component.OnActivityChanged(false); });
+    }
+    component.token_->alive = false;
+    auto& list = object.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        componentGraveyard_.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+void Scene::Bury(SceneObject& object) {
+    const std::size_t slot = object.slot_;
+    assert(slot < objects_.size() && objects_[slot].get() == &object);
+    graveyard_.push_back(std::move(objects_[slot]));
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->slot_ = slot;
+    }
+    objects_.pop_back();
+}
+
+SceneObject* Scene::FindByPath(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (SceneObject* root : roots_)
+        if (root->name() == first)
+            return slash == std::string_view::npos ? root : root->FindChild(path.substr(slash + 1));
+    return nullptr;
+}
+
+namespace {
+SceneObject* FindNamed(const std::vector<SceneObject*>& objects, std::string_view name) {
+    for (SceneObject* object : objects) {
+        if (object->name() == name) return object;
+        if (SceneObject* found = FindNamed(object->children(), name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* Scene::FindByName(std::string_view name) const { return FindNamed(roots_, name); }
+
+void Scene::ForEachLiveBehaviour(void (Behaviour::*hook)(), const char* where) {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (!behaviour->firstFrameDone_ || !behaviour->isActiveAndEnabled()) continue;
+        Guard(*engine_, where, [&] { (behaviour->*hook)(); });
+    }
+}
+
+void Scene::RunPendingFirstFrames() {
+    if (pendingFirstFrame_.empty()) return;
+    firstFrameScratch_.clear();
+    firstFrameScratch_.swap(pendingFirstFrame_);
+    for (auto& handle : firstFrameScratch_) {
+        Behaviour* behaviour = handle.Get();
+        if (!behaviour) continue;
+        behaviour->firstFramePending_ = false;
+        // A behaviour switched off before its first frame waits until it is switched on again.
+        if (behaviour->firstFrameDone_ || !behaviour->isActiveAndEnabled()) continue;
+        behaviour->firstFrameDone_ = true;
+        Guard(*engine_, "first frame", [&] { behaviour->OnFirstFrame(); });
+    }
+    firstFrameScratch_.clear();
+}
+
+void Scene::ProcessDeferredDestroys() {
+    if (pendingDestroy_.empty()) return;
+    destroyScratch_.clear();
+    destroyScratch_.swap(pendingDestroy_);
+    for (auto& handle : destroyScratch_)
+        if (SceneObject* object = handle.Get()) Destroy(*object, true);
+    destroyScratch_.clear();
+}
+
+void Scene::Reclaim() {
+    if (graveyard_.empty() && componentGraveyard_.empty()) return;
+    std::erase_if(components_, [](Component* c) { return c->destroyed(); });
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed(); });
+    std::erase_if(pendingCreate_, [](const Handle<Behaviour>& h) { return !h; });
+    std::erase_if(pendingFirstFrame_, [](const Handle<Behaviour>& h) { return !h; });
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+}  // namespace engine
+
+#include "ObjectBuilder.h"
+
+namespace engine {
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+    BeginBatch();
+    SceneObject* root = nullptr;
+    try {
+        ObjectBuilder builder(*engine_, *this, objectTemplate.resourcePath());
+        root = &builder.BuildTemplate(objectTemplate, parent);
+    } catch (...) {
+        EndBatch();
+        throw;
+    }
+    EndBatch();
+    return *root;
+}
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                                const glm::quat& rotation, SceneObject* parent) {
+    BeginBatch();
+    SceneObject* root = nullptr;
+    try {
+        ObjectBuilder builder(*engine_, *this, objectTemplate.resourcePath());
+        root = &builder.BuildTemplate(objectTemplate, parent);
+        root->SetPosition(position);
+        root->SetRotation(rotation);
+    } catch (...) {
+        EndBatch();
+        throw;
+    }
+    EndBatch();
+    return *root;
+}
+
+}  // namespace engine

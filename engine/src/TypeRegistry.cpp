@@ -1,0 +1,268 @@
+#include "engine/TypeRegistry.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+#include "engine/DataError.h"
+
+namespace engine {
+
+const char* ArgumentKindName(ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::None: return "none";
+        case ArgumentKind::Bool: return "bool";
+        case ArgumentKind::Int: return "int";
+        case ArgumentKind::Float: return "float";
+        case ArgumentKind::String: return "string";
+    }
+    return "?";
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const FieldInfo& field : fields)
+        if (field.name == fieldName) return &field;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) const {
+    for (const OperationInfo& op : operations)
+        if (op.name == operationName) return &op;
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Global() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+void TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
+    TypeInfo* info = type.get();
+    byType_[info->type] = info;
+    byName_[info->name] = std::move(type);
+    resolved_ = false;
+}
+
+void TypeRegistry::Resolve() {
+    if (resolved_) return;
+    resolved_ = true;
+    // Inheritance is resolved once all types are in, since registration order across files
+    // is unspecified. Bases come first in the field order, as designers see them.
+    std::map<TypeInfo*, bool> done;
+    std::function<void(TypeInfo&)> resolve = [&](TypeInfo& info) {
+        if (done[&info]) return;
+        done[&info] = true;
+        if (info.base == typeid(void)) return;
+        auto it = byType_.find(info.base);
+        if (it == byType_.end()) return;
+        TypeInfo& base = *it->second;
+        resolve(base);
+        std::vector<FieldInfo> fields = base.fields;
+        for (auto& f : info.fields)
+            if (!base.FindField(f.name)) fields.push_back(f);
+        info.fields = std::move(fields);
+        for (const auto& op : base.operations)
+            if (!info.FindOperation(op.name)) info.operations.push_back(op);
+        info.base = typeid(void);
+    };
+    for (auto& [name, info] : byName_) resolve(*info);
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    Resolve();
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) {
+    Resolve();
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Of(const Reflected& instance) { return Find(typeid(instance)); }
+
+bool CallOperation(Component& component, std::string_view operation, const Argument& argument) {
+    const TypeInfo* type = component.typeInfo();
+    const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+    if (!op) return false;
+    op->call(static_cast<Reflected*>(&component), argument);
+    return true;
+}
+
+Argument ParseArgument(ArgumentKind kind, std::string_view text) {
+    auto bad = [&](const char* what) {
+        return std::invalid_argument("'" + std::string(text) + "' is not " + what);
+    };
+    switch (kind) {
+        case ArgumentKind::None:
+            if (!text.empty()) throw std::invalid_argument("the operation takes no argument");
+            return {};
+        case ArgumentKind::Bool:
+            if (text == "true") return true;
+            if (text == "false") return false;
+            throw bad("true or false");
+        case ArgumentKind::Int: {
+            int value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size()) throw bad("a whole number");
+            return value;
+        }
+        case ArgumentKind::Float: {
+            float value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+                throw bad("a number");
+            return value;
+        }
+        case ArgumentKind::String:
+            return std::string(text);
+    }
+    return {};
+}
+
+// ---- field reading helpers ------------------------------------------------------------
+
+std::string JsonKindName(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "a whole number";
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+void ReadContext::Fail(const std::string& problem) const { throw DataError(file, objectName, field, problem); }
+
+SceneObject* ReadContext::ResolveObject(const nlohmann::json& reference) const {
+    if (reference.is_null()) return nullptr;
+    Fail("object references cannot be resolved here");
+}
+
+nlohmann::json WriteContext::ReferTo(const SceneObject* object) const {
+    if (!object) return nullptr;
+    return object->Path();
+}
+
+void FieldTraits<int>::Read(int& out, const nlohmann::json& v, ReadContext& c) {
+    if (v.is_number_integer()) {
+        const auto wide = v.get<long long>();
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+            c.Fail("the number " + std::to_string(wide) + " does not fit a 32-bit integer");
+        out = static_cast<int>(wide);
+        return;
+    }
+    if (v.is_number_unsigned()) c.Fail("the number does not fit a 32-bit integer");
+    c.Fail("expected a whole number, found " + JsonKindName(v));
+}
+
+void FieldTraits<float>::Read(float& out, const nlohmann::json& v, ReadContext& c) {
+    if (!v.is_number()) c.Fail("expected a number, found " + JsonKindName(v));
+    const double value = v.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        c.Fail("the number does not fit a float");
+    out = static_cast<float>(value);
+}
+
+void ReadFloats(float* out, int count, const nlohmann::json& v, ReadContext& c) {
+    if (!v.is_array() || v.size() != static_cast<std::size_t>(count))
+        c.Fail("expected a list of " + std::to_string(count) + " numbers, found " + JsonKindName(v));
+    for (int i = 0; i < count; ++i) FieldTraits<float>::Read(out[i], v[static_cast<std::size_t>(i)], c);
+}
+
+nlohmann::json WriteFloats(const float* in, int count) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) list.push_back(in[i]);
+    return list;
+}
+
+namespace {
+std::map<std::type_index, std::vector<std::string>>& EnumTable() {
+    static std::map<std::type_index, std::vector<std::string>> table;
+    return table;
+}
+}  // namespace
+
+void RegisterEnumNames(std::type_index type, std::vector<std::string> names) { EnumTable()[type] = std::move(names); }
+
+const std::vector<std::string>* FindEnumNames(std::type_index type) {
+    auto it = EnumTable().find(type);
+    return it == EnumTable().end() ? nullptr : &it->second;
+}
+
+int ReadEnumValue(std::type_index type, const nlohmann::json& v, ReadContext& c) {
+    const auto* names = FindEnumNames(type);
+    if (v.is_string()) {
+        if (names)
+            for (std::size_t i = 0; i < names->size(); ++i)
+                if ((*names)[i] == v.get<std::string>()) return static_cast<int>(i);
+        std::string known;
+        if (names)
+            for (const auto& n : *names) known += (known.empty() ? "" : ", ") + n;
+        c.Fail("'" + v.get<std::string>() + "' is not a value of this enumeration" +
+               (known.empty() ? std::string() : " (one of " + known + ")"));
+    }
+    int value = 0;
+    FieldTraits<int>::Read(value, v, c);
+    return value;
+}
+
+nlohmann::json WriteEnumValue(std::type_index type, int value) {
+    const auto* names = FindEnumNames(type);
+    if (names && value >= 0 && static_cast<std::size_t>(value) < names->size())
+        return (*names)[static_cast<std::size_t>(value)];
+    return value;
+}
+
+const TypeInfo& RequireRecordType(std::type_index type, const ReadContext* context) {
+    const TypeInfo* info = TypeRegistry::Global().Find(type);
+    if (!info) {
+        const std::string problem = std::string("the field's type '") + type.name() + "' is not registered";
+        if (context) context->Fail(problem);
+        throw std::logic_error(problem);
+    }
+    return *info;
+}
+
+const std::string& RecordTypeName(std::type_index type) {
+    static const std::string unknown = "record";
+    const TypeInfo* info = TypeRegistry::Global().Find(type);
+    return info ? info->name : unknown;
+}
+
+void ReadRecord(const TypeInfo& type, void* record, const nlohmann::json& value, ReadContext& context) {
+    if (!value.is_object()) context.Fail("expected an object of " + type.name + ", found " + JsonKindName(value));
+    const std::string outer = context.field;
+    for (const auto& [key, item] : value.items()) {
+        context.field = outer + "." + key;
+        const FieldInfo* field = type.FindField(key);
+        if (!field) context.Fail("unknown field of " + type.name);
+        field->read(record, item, context);
+    }
+    context.field = outer;
+}
+
+nlohmann::json WriteRecord(const TypeInfo& type, const void* record, const WriteContext& context) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const FieldInfo& field : type.fields) out[field.name] = field.write(record, context);
+    return out;
+}
+
+void FieldTraits<TemplateRef>::Read(TemplateRef& out, const nlohmann::json& v, ReadContext& c) {
+    if (v.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!v.is_string()) c.Fail("expected the resource path of an object template, found " + JsonKindName(v));
+    if (!c.resources) c.Fail("no resource store to load '" + v.get<std::string>() + "' from");
+    out = c.resources->LoadTemplate(v.get<std::string>(), &c);
+}
+
+}  // namespace engine
