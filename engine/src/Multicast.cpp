@@ -14,8 +14,8 @@ void Multicast::Fire() const {
 
 std::size_t Multicast::Count() const {
     if (!entries_) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(entries_->begin(), entries_->end(), [](const EntryPtr& entry) { return entry->Live(); }));
+    return static_cast<std::size_t>(std::count_if(entries_->begin(), entries_->end(),
+                                                  [](const EntryPtr& entry) { return entry->Live(); }));
 }
 
 // Shared means a firing (or a copy of this list) still holds it, so it is copied instead of

@@ -36,7 +36,9 @@ std::string Quoted(const fs::path& path) {
     return text;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 // JSON has no NaN or infinity, so those are written as strings rather than lost to null.
 json FloatToJson(float value) {
@@ -68,7 +70,8 @@ std::optional<int> IntFromJson(const json& value) {
     }
     if (!value.is_number_integer()) return std::nullopt;
     const auto number = value.get<int64_t>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return std::nullopt;
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(number);
 }
 
@@ -216,7 +219,9 @@ fs::path HomeDirectory() {
 
 }  // namespace
 
-PreferencesStore::PreferencesStore(fs::path file, Log* log) : file_(std::move(file)), log_(log) { Load(); }
+PreferencesStore::PreferencesStore(fs::path file, Log* log) : file_(std::move(file)), log_(log) {
+    Load();
+}
 
 template <class V>
 const V* PreferencesStore::Find(const std::string& key) const {
@@ -262,13 +267,15 @@ void PreferencesStore::Load() {
     const fs::file_status status = fs::status(file_, ec);
     if (!fs::exists(status)) return;
     if (!fs::is_regular_file(status)) {
-        Report(LogLevel::Error, "preferences file " + Quoted(file_) + " is not a regular file; starting empty");
+        Report(LogLevel::Error,
+               "preferences file " + Quoted(file_) + " is not a regular file; starting empty");
         return;
     }
     std::ifstream in(file_, std::ios::binary);
     std::string text;
     char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (!in.is_open() || in.bad()) {
         Report(LogLevel::Error, "cannot read preferences file " + Quoted(file_) + "; starting empty");
         return;
@@ -290,8 +297,8 @@ void PreferencesStore::MoveAsideCorrupt(const std::string& reason) {
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
-        Report(LogLevel::Warning, problem + " and could not be moved to " + Quoted(aside) + ": " + ec.message() +
-                          "; starting empty");
+        Report(LogLevel::Warning, problem + " and could not be moved to " + Quoted(aside) + ": " +
+                                      ec.message() + "; starting empty");
     } else {
         Report(LogLevel::Warning, problem + "; moved it to " + Quoted(aside) + " and started empty");
     }

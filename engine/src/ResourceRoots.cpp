@@ -51,7 +51,8 @@ std::string Normalized(std::string_view path) {
 }
 
 bool IsInside(const fs::path& canonicalPath, const fs::path& canonicalRoot) {
-    return std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalPath.begin(), canonicalPath.end())
+    return std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalPath.begin(),
+                         canonicalPath.end())
                .first == canonicalRoot.end();
 }
 
@@ -59,7 +60,8 @@ bool IsInside(const fs::path& canonicalPath, const fs::path& canonicalRoot) {
 std::optional<fs::path> Confined(const fs::path& path, const fs::path& canonicalRoot, fs::file_type type) {
     std::error_code ec;
     fs::path canonical = fs::canonical(path, ec);
-    if (ec || !IsInside(canonical, canonicalRoot) || fs::status(canonical, ec).type() != type) return std::nullopt;
+    if (ec || !IsInside(canonical, canonicalRoot) || fs::status(canonical, ec).type() != type)
+        return std::nullopt;
     return canonical;
 }
 
@@ -79,8 +81,8 @@ bool HasResourceName(const std::string& fileName, std::string_view extension) {
 void Walk(const fs::path& dir, const std::string& prefix, const fs::path& canonicalRoot,
           std::string_view extension, std::vector<fs::path>& ancestors, std::vector<std::string>& found) {
     std::error_code ec;
-    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
         const std::string name = path.filename().string();
         std::error_code entryError;
@@ -107,11 +109,13 @@ void Walk(const fs::path& dir, const std::string& prefix, const fs::path& canoni
 
 void ResourceRoots::ValidatePath(std::string_view resourcePath) {
     if (resourcePath.empty()) Reject(resourcePath, "it is empty");
-    if (resourcePath.find('\0') != std::string_view::npos) Reject(resourcePath, "it contains a NUL character");
+    if (resourcePath.find('\0') != std::string_view::npos)
+        Reject(resourcePath, "it contains a NUL character");
     if (resourcePath.find('\\') != std::string_view::npos) {
         Reject(resourcePath, "it contains a backslash; resource paths separate with '/'");
     }
-    if (resourcePath.front() == '/') Reject(resourcePath, "it is absolute; resource paths are relative to a root");
+    if (resourcePath.front() == '/')
+        Reject(resourcePath, "it is absolute; resource paths are relative to a root");
     for (const std::string_view part : Components(resourcePath)) {
         if (part == "..") Reject(resourcePath, "it has a \"..\" component");
     }

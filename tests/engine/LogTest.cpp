@@ -103,7 +103,8 @@ TEST(LogTest, EchoWritesTaggedLinesToStderr) {
     log.Info("Pause Exit");
     log.Warning("low fuel");
     log.Error("no save");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] Pause Exit\n[warning] low fuel\n[error] no save\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[info] Pause Exit\n[warning] low fuel\n[error] no save\n");
 
     log.SetEcho(false);
     testing::internal::CaptureStderr();

@@ -86,16 +86,28 @@ TEST_F(PreferencesStoreTest, MissingFileStartsEmptyQuietly) {
 }
 
 TEST_F(PreferencesStoreTest, ValuesSurviveSaveAndReloadBitForBit) {
-    const std::vector<float> floats{0.1f, 1.0f / 3.0f, -0.0f, FLT_MIN, std::numeric_limits<float>::denorm_min(),
-                                    FLT_MAX, -FLT_MAX, 16777217.0f, std::numeric_limits<float>::infinity(),
+    const std::vector<float> floats{0.1f,
+                                    1.0f / 3.0f,
+                                    -0.0f,
+                                    FLT_MIN,
+                                    std::numeric_limits<float>::denorm_min(),
+                                    FLT_MAX,
+                                    -FLT_MAX,
+                                    16777217.0f,
+                                    std::numeric_limits<float>::infinity(),
                                     -std::numeric_limits<float>::infinity()};
     const std::vector<int> ints{0, -1, INT_MIN, INT_MAX};
-    const std::vector<std::string> strings{"", "Ada \"the\" runner", "line\nbreak\ttab", std::string("nul\0inside", 10),
-                                           "\xE2\x9C\x93 \xF0\x9F\x8F\x83", "\\back\\slash"};
+    const std::vector<std::string> strings{"",
+                                           "Ada \"the\" runner",
+                                           "line\nbreak\ttab",
+                                           std::string("nul\0inside", 10),
+                                           "\xE2\x9C\x93 \xF0\x9F\x8F\x83",
+                                           "\\back\\slash"};
     PreferencesStore store(file_, &log_);
     for (std::size_t i = 0; i < floats.size(); ++i) store.SetFloat("float " + std::to_string(i), floats[i]);
     for (std::size_t i = 0; i < ints.size(); ++i) store.SetInt("int/" + std::to_string(i), ints[i]);
-    for (std::size_t i = 0; i < strings.size(); ++i) store.SetString(strings[i] + "#" + std::to_string(i), strings[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        store.SetString(strings[i] + "#" + std::to_string(i), strings[i]);
     store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     ASSERT_TRUE(store.Save());
 
@@ -105,7 +117,8 @@ TEST_F(PreferencesStoreTest, ValuesSurviveSaveAndReloadBitForBit) {
                   std::bit_cast<uint32_t>(floats[i]))
             << floats[i];
     }
-    for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(loaded.GetInt("int/" + std::to_string(i), 42), ints[i]);
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(loaded.GetInt("int/" + std::to_string(i), 42), ints[i]);
     for (std::size_t i = 0; i < strings.size(); ++i) {
         EXPECT_EQ(loaded.GetString(strings[i] + "#" + std::to_string(i), "missing"), strings[i]);
     }
@@ -208,7 +221,8 @@ TEST_F(PreferencesStoreTest, SaveFailsWhenTheDirectoryCannotBeCreated) {
     EXPECT_EQ(ReadBytes(dir_ / "not-a-dir"), "plain file");
 }
 
-class CorruptPreferencesTest : public PreferencesStoreTest, public testing::WithParamInterface<const char*> {};
+class CorruptPreferencesTest : public PreferencesStoreTest,
+                               public testing::WithParamInterface<const char*> {};
 
 TEST_P(CorruptPreferencesTest, IsMovedAsideAndTheStoreStartsEmpty) {
     const std::string bytes = ReadBytes(kFixtures / GetParam());

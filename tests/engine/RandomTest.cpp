@@ -48,6 +48,7 @@ TEST(RandomTest, ReseedingRestartsTheSequenceAndSeedsDiffer) {
 }
 
 struct IntRangeCase {
+    const char* name;
     int min;
     int max;
 };
@@ -55,7 +56,8 @@ struct IntRangeCase {
 class RandomIntRangeTest : public testing::TestWithParam<IntRangeCase> {};
 
 TEST_P(RandomIntRangeTest, StaysInsideHalfOpenRangeAndCoversIt) {
-    const auto [min, max] = GetParam();
+    const int min = GetParam().min;
+    const int max = GetParam().max;
     Random random(9);
     const int64_t span = static_cast<int64_t>(max) - min;
     constexpr int kDraws = 20000;
@@ -80,9 +82,13 @@ TEST_P(RandomIntRangeTest, StaysInsideHalfOpenRangeAndCoversIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRangeTest,
-                         testing::Values(IntRangeCase{0, 1}, IntRangeCase{0, 10}, IntRangeCase{-3, 2},
-                                         IntRangeCase{INT_MAX - 3, INT_MAX}, IntRangeCase{INT_MIN, INT_MIN + 5},
-                                         IntRangeCase{INT_MIN, INT_MAX}, IntRangeCase{-1000000, 1000000}));
+                         testing::Values(IntRangeCase{"Single", 0, 1}, IntRangeCase{"Digits", 0, 10},
+                                         IntRangeCase{"AcrossZero", -3, 2},
+                                         IntRangeCase{"TopOfInt", INT_MAX - 3, INT_MAX},
+                                         IntRangeCase{"BottomOfInt", INT_MIN, INT_MIN + 5},
+                                         IntRangeCase{"WholeInt", INT_MIN, INT_MAX},
+                                         IntRangeCase{"Million", -1000000, 1000000}),
+                         [](const testing::TestParamInfo<IntRangeCase>& range) { return range.param.name; });
 
 TEST(RandomTest, EmptyIntRangeReturnsMin) {
     Random random(1);
@@ -92,8 +98,8 @@ TEST(RandomTest, EmptyIntRangeReturnsMin) {
 }
 
 TEST(RandomTest, FloatRangeStaysBetweenItsEnds) {
-    const std::vector<std::pair<float, float>> ranges{
-        {0.0f, 1.0f}, {0.1f, 0.7f}, {-2.5f, 7.0f}, {5.0f, -5.0f}, {-FLT_MAX, FLT_MAX}, {1e30f, FLT_MAX}};
+    const std::vector<std::pair<float, float>> ranges{{0.0f, 1.0f},  {0.1f, 0.7f},        {-2.5f, 7.0f},
+                                                      {5.0f, -5.0f}, {-FLT_MAX, FLT_MAX}, {1e30f, FLT_MAX}};
     Random random(3);
     for (const auto& [a, b] : ranges) {
         for (int i = 0; i < 5000; ++i) {

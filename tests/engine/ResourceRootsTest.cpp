@@ -20,8 +20,8 @@ using Paths = std::vector<std::string>;
 const fs::path kRoots = fs::path(DR_TEST_DATA_DIR) / "engine" / "roots";
 
 TEST(ResourceRootsTest, ValidatePathAcceptsRelativeSlashSeparatedPaths) {
-    for (const char* path : {"Global Settings", "PoolObject/Datas/", "PoolObject/Datas/Coin", "a..b/..c", "./a",
-                             "dots.../x", "a//b"}) {
+    for (const char* path : {"Global Settings", "PoolObject/Datas/", "PoolObject/Datas/Coin", "a..b/..c",
+                             "./a", "dots.../x", "a//b"}) {
         EXPECT_NO_THROW(ResourceRoots::ValidatePath(path)) << path;
     }
 }
@@ -109,8 +109,9 @@ TEST(ResourceRootsTest, ListMergesRootsOnceEachInByteOrder) {
     roots.AddRoot(kRoots / "base");
     roots.AddRoot(kRoots / "mod");
     // ' ' sorts before '/', and capitals before small letters.
-    const Paths datas{"PoolObject/Datas/Coin",          "PoolObject/Datas/Gem",       "PoolObject/Datas/Sub Two",
-                      "PoolObject/Datas/Sub Two/Extra", "PoolObject/Datas/Sub/Extra", "PoolObject/Datas/apple"};
+    const Paths datas{"PoolObject/Datas/Coin",      "PoolObject/Datas/Gem",
+                      "PoolObject/Datas/Sub Two",   "PoolObject/Datas/Sub Two/Extra",
+                      "PoolObject/Datas/Sub/Extra", "PoolObject/Datas/apple"};
     EXPECT_EQ(roots.List("PoolObject/Datas"), datas);
     EXPECT_EQ(roots.List("PoolObject/Datas/"), datas);
     EXPECT_EQ(roots.List("./PoolObject//Datas"), datas);

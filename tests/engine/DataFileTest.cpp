@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/DataError.h"
+#include "engine/TypeRegistry.h"
+
+using engine::SceneObject;
+
+enum class TestKind { First, Second };
+ENGINE_ENUM_NAMES(TestKind, "First", "Second");
+
+class TestNumbers : public engine::DataAsset {
+public:
+    std::vector<int> values;
+    std::string name;
+    TestKind kind = TestKind::First;
+};
+
+ENGINE_REFLECT(TestNumbers, "TestNumbers") {
+    type.Field("values", &TestNumbers::values).Field("name", &TestNumbers::name).Field("kind", &TestNumbers::kind);
+}
+
+TEST_F(EngineTest, ATemplateCopyRefersToItsOwnObjects) {
+    auto pair = engine().resources().LoadTemplate("Templates/Pair");
+    ASSERT_TRUE(pair);
+    SceneObject& a = scene().Instantiate(*pair, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    SceneObject& b = scene().Instantiate(*pair);
+    for (SceneObject* copy : {&a, &b}) {
+        auto* linker = copy->GetComponent<Linker>();
+        ASSERT_NE(linker, nullptr);
+        EXPECT_EQ(linker->target.Get(), copy->FindChild("Inner"));
+        EXPECT_EQ(&linker->recorder->object(), copy->FindChild("Inner"));
+        EXPECT_EQ(linker->numbers, (std::vector<int>{1, 2}));
+        EXPECT_EQ(copy->tag(), "Number");
+    }
+    EXPECT_EQ(a.position(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(b.position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(engine().resources().LoadTemplate("Templates/Pair"), pair);  // loaded once
+}
+
+TEST_F(EngineTest, ANestedTemplateTakesItsOverridesAndPlacement) {
+    auto holder = engine().resources().LoadTemplate("Templates/Holder");
+    ASSERT_TRUE(holder);
+    SceneObject& root = scene().Instantiate(*holder);
+    SceneObject* pair = root.FindChild("PairCopy");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->localPosition(), glm::vec3(0, 0, 10));
+    EXPECT_EQ(pair->GetComponent<Linker>()->number, 9);
+    EXPECT_EQ(pair->FindChild("Inner")->GetComponent<Recorder>()->label, "overridden");
+    EXPECT_EQ(root.GetComponent<Linker>()->target.Get(), pair->FindChild("Inner"));
+    // Creation ran after every field was set.
+    EXPECT_EQ(journal(), std::vector<std::string>{"overridden:create"});
+}
+
+TEST_F(EngineTest, ASceneFileReplacesTheSceneAndCreatesActiveObjectsOnly) {
+    std::string loaded;
+    engine().onSceneLoaded = [&](const std::string& name) { loaded = name; };
+    AddRecorder("old");
+    engine().LoadScene("Smoke");
+    EXPECT_EQ(loaded, "Smoke");
+    EXPECT_EQ(journal(), (std::vector<std::string>{"old:create", "old:destroyed", "First:create", "overridden:create"}));
+    SceneObject* second = scene().FindByPath("Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->activeInHierarchy());
+    EXPECT_EQ(second->GetComponent<Linker>()->target.Get(), scene().FindByPath("First"));
+    EXPECT_NE(scene().FindByPath("Holder/PairCopy/Inner"), nullptr);
+}
+
+TEST_F(EngineTest, DataAssetsLoadOnceWithEnumsByName) {
+    auto numbers = engine().resources().Load<TestNumbers>("Assets/Numbers");
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(numbers->values, (std::vector<int>{3, 1, 4}));
+    EXPECT_EQ(numbers->kind, TestKind::Second);
+    EXPECT_EQ(engine().resources().Load<TestNumbers>("Assets/Numbers"), numbers);
+    EXPECT_EQ(engine().resources().Load<TestNumbers>("Assets/Missing"), nullptr);
+    EXPECT_EQ(engine().resources().LoadAll<TestNumbers>("Assets").size(), 1u);
+}
+
+TEST_F(EngineTest, BadFilesNameTheFileTheObjectAndTheField) {
+    struct Case {
+        const char* path;
+        const char* object;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"Broken/UnknownType", "A", "components[0].type", "unknown component type 'Nope'"},
+        {"Broken/UnknownField", "A", "components[0].fields.numbr", "unknown field of Linker"},
+        {"Broken/WrongType", "A", "number", "expected a whole number, found a string"},
+        {"Broken/Dangling", "A", "target", "refers to object id 7, which this file does not have"},
+        {"Broken/TooBig", "A", "number", "does not fit a 32-bit integer"},
+        {"Broken/MissingComponent", "B", "recorder", "has no component of the needed type"},
+        {"Broken/BadJson", "", "", "is not valid JSON"},
+        {"Broken/Loop", "A/children[0]", "template", "contains itself"},
+    };
+    for (const Case& c : cases) {
+        try {
+            engine().resources().LoadTemplate(c.path);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const engine::DataError& error) {
+            EXPECT_NE(error.file().find(std::string(c.path) + ".json"), std::string::npos) << error.what();
+            EXPECT_EQ(error.objectName(), c.object) << error.what();
+            EXPECT_EQ(error.field(), c.field) << error.what();
+            EXPECT_NE(error.problem().find(c.problem), std::string::npos) << error.what();
+        }
+        // Nothing of a failed file is kept or left in the scene.
+        EXPECT_TRUE(scene().roots().empty());
+    }
+}
+
+TEST_F(EngineTest, ResourcePathsMayNotLeaveTheirRoot) {
+    for (const char* path : {"../outside", "/etc/passwd", "Templates/../../x"}) {
+        EXPECT_THROW(engine().resources().LoadTemplate(path), engine::DataError) << path;
+        EXPECT_THROW(engine().resources().Load<TestNumbers>(path), engine::DataError) << path;
+    }
+}
+
+TEST_F(EngineTest, OperationsAreCalledByNameWithTheirArgument) {
+    Recorder& r = AddRecorder("r");
+    EXPECT_TRUE(engine::CallOperation(r, "Ping", {}));
+    EXPECT_FALSE(engine::CallOperation(r, "Pong", {}));
+    EXPECT_THROW(engine::CallOperation(r, "Fail", {}), std::runtime_error);
+    EXPECT_EQ(journal().back(), "r:ping");
+    EXPECT_EQ(std::get<int>(engine::ParseArgument(engine::ArgumentKind::Int, "-12")), -12);
+    EXPECT_THROW(engine::ParseArgument(engine::ArgumentKind::Bool, "yes"), std::invalid_argument);
+}
