@@ -1,0 +1,45 @@
+#pragma once
+
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Handle.h"
+#include "engine/TypeRegistry.h"
+
+namespace Ostrale::Helpers {
+
+// The base of every behaviour that exists once in the gameplay scene and is reached from
+// anywhere. Nothing creates an instance: designers place one object carrying T, and Instance
+// finds it on first use. The cache is a handle, so it reads empty again once that object is
+// destroyed and the next call searches anew.
+template <class T>
+class Singleton : public engine::Behaviour {
+public:
+    // The single T, or null when the loaded scene has no active one.
+    static T* Instance() {
+        std::lock_guard<std::mutex> hold(_lock);
+        if (!_instance) {
+            engine::Engine* engine = engine::Engine::TryCurrent();
+            _instance = engine ? engine->scene().FindFirst<T>() : nullptr;
+        }
+        return _instance.Get();
+    }
+
+    // As Instance, for callers that cannot go on without the service: a missing one is an
+    // error that names it, raised at the call (the callback boundary reports it).
+    static T& Require() {
+        if (T* found = Instance()) return *found;
+        const engine::TypeInfo* type = engine::TypeRegistry::Global().Find(typeid(T));
+        throw std::runtime_error("No active " + (type ? type->name : std::string("service")) +
+                                 " in the loaded scene");
+    }
+
+private:
+    static inline std::mutex _lock;
+    static inline engine::Handle<T> _instance;
+};
+
+}  // namespace Ostrale::Helpers
