@@ -121,6 +121,8 @@ std::shared_ptr<DataAsset> ResourceStore::ParseAsset(std::string_view path, cons
             field->read(static_cast<Reflected*>(asset.get()), value, context);
         }
     }
+    context.field.clear();
+    asset->OnLoaded(context);
     return asset;
 }
 

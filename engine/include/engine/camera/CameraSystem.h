@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/Handle.h"
+#include "engine/camera/VirtualCamera.h"
+
+namespace engine {
+
+class Camera;
+
+// Chooses the live virtual camera and moves the main camera to it after every frame's late
+// ticks.
+//
+// The live camera is the one with the highest priority among the virtual cameras that are
+// enabled on active objects; between equal priorities the one that became active last wins.
+// When the live camera changes, the main camera blends from the pose it had to the new
+// camera's (moving) pose over `blendTime` seconds of game time, eased in and out; the very
+// first live camera is taken at once. With no live camera the main camera stays where it is.
+class CameraSystem : public EngineSystem {
+public:
+    explicit CameraSystem(Engine& engine) : EngineSystem(engine) {}
+
+    int order() const override { return 50; }
+    void AfterLateTick() override;
+    void OnSceneUnloading() override;
+
+    float blendTime = 0.5f;
+
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(VirtualCamera& camera);
+    void Remove(VirtualCamera& camera);
+
+    // The first camera that became active and still is.
+    Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+    VirtualCamera* liveCamera() const { return live_.Get(); }
+    bool blending() const { return blendElapsed_ < blendDuration_; }
+
+private:
+    VirtualCamera* ChooseLive() const;
+    VirtualCamera::Pose LivePose(VirtualCamera& camera);
+
+    std::uint64_t nextStamp_ = 1;
+    std::vector<Camera*> cameras_;
+    std::vector<VirtualCamera*> virtualCameras_;
+    Handle<VirtualCamera> live_;
+    bool hadLive_ = false;
+    VirtualCamera::Pose blendFrom_;
+    float blendElapsed_ = 0.0f;
+    float blendDuration_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DataAsset.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+// A shader and the values of its properties, by name. As a data file:
+//   {"type": "Material", "fields": {"shader": "Shader Graphs/Bar",
+//                                   "properties": {"_Amount": 0.5, "_Color": [1, 0.4, 0, 1]}}}
+// A float is written as a number, a vector or colour as 2 to 4 numbers (a colour of 3 gets
+// alpha 1). Every property in a file must be one its shader declares, of the right kind.
+//
+// Loaded materials are shared by everything that names them; an object that changes its own
+// look takes CreateInstance() first. Code may set properties the shader does not declare: they
+// are kept and read back, and the renderer ignores them.
+class Material : public DataAsset {
+public:
+    // The library's default shader.
+    Material();
+    explicit Material(const Shader& shader);
+
+    const Shader& shader() const { return *shader_; }
+
+    void SetFloat(std::string_view name, float value);
+    void SetVector(std::string_view name, const glm::vec4& value);
+    void SetColor(std::string_view name, const glm::vec4& value);
+    // What was set, else the shader's default, else zero.
+    float GetFloat(std::string_view name) const;
+    glm::vec4 GetVector(std::string_view name) const;
+    glm::vec4 GetColor(std::string_view name) const;
+    // Set on this material or declared by its shader.
+    bool HasProperty(std::string_view name) const;
+
+    // A copy with the same shader and values that can change on its own. It reports the
+    // resource path of the material it was copied from.
+    std::shared_ptr<Material> CreateInstance() const;
+
+    // One set property; `components` is how many numbers a file gave, until it is checked.
+    struct Value {
+        std::string name;
+        ShaderPropertyKind kind = ShaderPropertyKind::Float;
+        glm::vec4 value{0.0f};
+        int components = 1;
+    };
+    // The type of the "properties" field as data files write it.
+    struct Values {
+        std::vector<Value> entries;
+    };
+
+    static void Reflect(TypeBuilder<Material>& type);
+
+protected:
+    void OnLoaded(ReadContext& context) override;
+
+private:
+    void Set(std::string_view name, ShaderPropertyKind kind, const glm::vec4& value);
+    const glm::vec4* Find(std::string_view name) const;
+    glm::vec4 Get(std::string_view name) const;
+
+    const Shader* shader_;
+    std::string shaderName_;
+    Values values_;
+};
+
+}  // namespace engine

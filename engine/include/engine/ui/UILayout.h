@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/EngineSystem.h"
+
+namespace engine {
+
+class Canvas;
+class UIRect;
+
+// Keeps the transforms of active canvases and UI rectangles where their rectangles say, at the
+// start of every frame (so gameplay reads current positions) and after the late ticks (so
+// what is drawn matches the frame's changes).
+class UILayout : public EngineSystem {
+public:
+    explicit UILayout(Engine& engine) : EngineSystem(engine) {}
+
+    int order() const override { return 60; }
+    void BeginFrame() override { Apply(); }
+    void AfterLateTick() override { Apply(); }
+
+    void Add(Canvas& canvas);
+    void Remove(Canvas& canvas);
+    void Add(UIRect& rect);
+    void Remove(UIRect& rect);
+
+    void Apply();
+
+private:
+    std::vector<Canvas*> canvases_;
+    std::vector<UIRect*> rects_;
+};
+
+}  // namespace engine

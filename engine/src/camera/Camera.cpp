@@ -1,0 +1,23 @@
+#include "engine/camera/Camera.h"
+
+#include "engine/Engine.h"
+#include "engine/TypeRegistry.h"
+#include "engine/camera/CameraSystem.h"
+
+namespace engine {
+
+void Camera::OnActivityChanged(bool activeAndEnabled) {
+    if (activeAndEnabled)
+        engine().System<CameraSystem>().Add(*this);
+    else if (auto* cameras = engine().FindSystem<CameraSystem>())
+        cameras->Remove(*this);
+}
+
+ENGINE_REFLECT(Camera, "Camera") {
+    type.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("clearColor", &Camera::clearColor);
+}
+
+}  // namespace engine

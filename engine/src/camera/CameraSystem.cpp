@@ -1,0 +1,88 @@
+#include "engine/camera/CameraSystem.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/EulerAngles.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraNoise.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void Erase(std::vector<T*>& list, T& item) {
+    auto it = std::find(list.begin(), list.end(), &item);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+void CameraSystem::Add(Camera& camera) {
+    cameras_.push_back(&camera);
+}
+void CameraSystem::Remove(Camera& camera) {
+    Erase(cameras_, camera);
+}
+
+void CameraSystem::Add(VirtualCamera& camera) {
+    camera.activationStamp_ = nextStamp_++;
+    virtualCameras_.push_back(&camera);
+}
+
+void CameraSystem::Remove(VirtualCamera& camera) {
+    Erase(virtualCameras_, camera);
+}
+
+void CameraSystem::OnSceneUnloading() {
+    // The cameras leave one by one as the old scene unloads; the new scene's first live
+    // camera is taken at once.
+    live_.Reset();
+    hadLive_ = false;
+    blendElapsed_ = blendDuration_ = 0.0f;
+}
+
+VirtualCamera* CameraSystem::ChooseLive() const {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* camera : virtualCameras_) {
+        if (!best || camera->priority > best->priority ||
+            (camera->priority == best->priority && camera->activationStamp_ > best->activationStamp_))
+            best = camera;
+    }
+    return best;
+}
+
+VirtualCamera::Pose CameraSystem::LivePose(VirtualCamera& camera) {
+    VirtualCamera::Pose pose = camera.ComputePose();
+    if (auto* noise = camera.object().GetComponent<CameraNoise>(); noise && noise->isActiveAndEnabled()) {
+        noise->Advance(engine().time().deltaTime());
+        pose.position += pose.rotation * noise->positionOffset();
+        pose.rotation = glm::normalize(pose.rotation * EulerToQuat(noise->rotationOffset()));
+    }
+    return pose;
+}
+
+void CameraSystem::AfterLateTick() {
+    Camera* main = mainCamera();
+    VirtualCamera* chosen = ChooseLive();
+    if (chosen != live_.Get()) {
+        const bool blend = chosen && hadLive_ && main && blendTime > 0.0f;
+        if (blend) blendFrom_ = {main->object().position(), main->object().rotation()};
+        blendElapsed_ = 0.0f;
+        blendDuration_ = blend ? blendTime : 0.0f;
+        live_ = chosen;
+        hadLive_ = hadLive_ || chosen;
+    }
+    if (!chosen || !main) return;
+    VirtualCamera::Pose pose = LivePose(*chosen);
+    if (blending()) {
+        blendElapsed_ += engine().time().deltaTime();
+        const float t = std::clamp(blendElapsed_ / blendDuration_, 0.0f, 1.0f);
+        const float eased = t * t * (3.0f - 2.0f * t);
+        pose.position = glm::mix(blendFrom_.position, pose.position, eased);
+        pose.rotation = glm::slerp(blendFrom_.rotation, pose.rotation, eased);
+    }
+    main->object().SetPosition(pose.position);
+    main->object().SetRotation(pose.rotation);
+}
+
+}  // namespace engine

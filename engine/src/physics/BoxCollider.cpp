@@ -1,0 +1,16 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/SceneObject.h"
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+Bounds BoxCollider::worldBounds() const {
+    return localBounds().Transformed(object().LocalToWorld());
+}
+
+ENGINE_REFLECT(BoxCollider, "BoxCollider") {
+    type.Inherit<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/ui/OperationCall.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+Argument OperationCall::ArgumentFor(ArgumentKind kind, const bool* boolOverride) const {
+    switch (kind) {
+        case ArgumentKind::None:
+            return {};
+        case ArgumentKind::Bool:
+            return boolOverride ? *boolOverride : boolArgument;
+        case ArgumentKind::Int:
+            return intArgument;
+        case ArgumentKind::Float:
+            return floatArgument;
+        case ArgumentKind::String:
+            return stringArgument;
+    }
+    return {};
+}
+
+void OperationCall::Invoke(const bool* boolOverride) const {
+    SceneObject* object = target.Get();
+    if (!object) throw std::invalid_argument("the call of '" + operation + "' has no target object");
+    // Handles first: an operation may add or destroy components of its object.
+    std::vector<Handle<Component>> components;
+    for (const auto& component : object->components()) components.emplace_back(component.get());
+    bool found = false;
+    for (const Handle<Component>& handle : components) {
+        Component* component = handle.Get();
+        const TypeInfo* type = component ? component->typeInfo() : nullptr;
+        const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+        if (!op) continue;
+        found = true;
+        CallOperation(*component, operation, ArgumentFor(op->argument, boolOverride));
+    }
+    if (!found)
+        throw std::invalid_argument("no component of '" + object->name() + "' has the operation '" +
+                                    operation + "'");
+}
+
+ENGINE_REFLECT(OperationCall, "OperationCall") {
+    type.Field("target", &OperationCall::target)
+        .Field("operation", &OperationCall::operation)
+        .Field("bool", &OperationCall::boolArgument)
+        .Field("int", &OperationCall::intArgument)
+        .Field("float", &OperationCall::floatArgument)
+        .Field("string", &OperationCall::stringArgument);
+}
+
+}  // namespace engine

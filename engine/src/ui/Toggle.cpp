@@ -1,0 +1,33 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/Engine.h"
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+void Toggle::SetOn(bool value) {
+    if (on_ == value) return;
+    on_ = value;
+    // A copy, because a call may rewire or destroy this toggle.
+    const std::vector<OperationCall> calls = onChange;
+    Engine& owner = engine();
+    for (const OperationCall& call : calls) Guard(owner, "toggle", [&] { call.Invoke(&value); });
+}
+
+bool Toggle::Click() {
+    if (!clickable || !isActiveAndEnabled()) return false;
+    SetOn(!on_);
+    return true;
+}
+
+void Toggle::Reflect(TypeBuilder<Toggle>& type) {
+    type.Field("clickable", &Toggle::clickable)
+        .Field("on", &Toggle::on_)
+        .Field("onChange", &Toggle::onChange);
+}
+
+ENGINE_REFLECT(Toggle, "Toggle") {
+    Toggle::Reflect(type);
+}
+
+}  // namespace engine
