@@ -1,0 +1,5 @@
+#include "core/GlobalSettings.h"
+
+#include "engine/TypeRegistry.h"
+
+ENGINE_REFLECT(Ostrale::Core::GlobalSettings, "GlobalSettings") {}

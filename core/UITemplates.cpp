@@ -1,0 +1,8 @@
+#include "core/UITemplates.h"
+
+#include "engine/TypeRegistry.h"
+
+ENGINE_REFLECT(Ostrale::Core::UI::UITemplates, "UITemplates") {
+    using Ostrale::Core::UI::UITemplates;
+    type.Field("UITemplate", &UITemplates::UITemplate).Field("prefab", &UITemplates::prefab);
+}

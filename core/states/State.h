@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/EventBrain.h"
+
+namespace Ostrale::Core::States {
+
+using StateHandler = EventBrain::StateHandler;
+
+// One game state. Each turns the engine's three ticks and its own entry and exit into six
+// events; entering happens at the state's first frame tick after it was set, so physics and
+// late ticks that come first fire before it is entered.
+class State {
+public:
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    virtual ~State() = default;
+
+    virtual void BeforeEnter();
+    virtual void Enter();
+    virtual void FixedExecute();
+    virtual void Execute();
+    virtual void LateExecute();
+    virtual void Exit();
+
+    // The class name, as traces show it ("GamePlayState").
+    virtual const char* Name() const = 0;
+
+    // A retired state belongs to a state machine whose game brain is going away; its class's
+    // Instance passes to a newer object of the class if there is one.
+    void Retire() { retired_ = true; }
+    bool retired() const { return retired_; }
+
+protected:
+    struct Events {
+        StateHandler* beforeEntered;
+        StateHandler* entered;
+        StateHandler* exited;
+        StateHandler* fixedExecuted;
+        StateHandler* executed;
+        StateHandler* lateExecuted;
+    };
+    State() = default;
+    // Called from the concrete constructor, once its event fields exist.
+    void Bind(const Events& events) { events_ = events; }
+
+    // Extra steps of a state: after BeforeEnter and before the entered event; at the very
+    // start of Exit.
+    virtual void OnEntering() {}
+    virtual void OnExiting() {}
+
+private:
+    Events events_{};
+    bool isStateEntered = false;
+    bool retired_ = false;
+};
+
+}  // namespace Ostrale::Core::States

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/Handle.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+// Runs the engine's audio sources. Playing time is counted on unscaled time, as sound goes
+// on while the game clock is paused or slowed; a clip that is not looping stops once its
+// length has played at the source's pitch. Sources that became active and enabled during a
+// frame start at its end when they are marked to play at start.
+class AudioSystem : public EngineSystem {
+public:
+    static constexpr int Order = 900;  // after cameras: sound follows the final placement
+
+    explicit AudioSystem(Engine& engine);
+
+    int order() const override { return Order; }
+    void AfterLateTick() override;
+    void OnSceneUnloading() override;
+
+    // Replaces the backend (the window brings a device); null restores the silent one.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *backend_; }
+
+    void Play(AudioSource& source);
+    void Stop(AudioSource& source);
+    void OnSourceActivityChanged(AudioSource& source, bool activeAndEnabled);
+
+private:
+    void StartWaiting();
+    void AdvancePlaying(double seconds);
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<Handle<AudioSource>> playing_;
+    std::vector<Handle<AudioSource>> waitingToStart_;
+    std::vector<Handle<AudioSource>> startScratch_;
+};
+
+}  // namespace engine

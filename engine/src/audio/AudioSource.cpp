@@ -1,0 +1,32 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+
+void AudioSource::Play() {
+    engine().System<AudioSystem>().Play(*this);
+}
+
+void AudioSource::Stop() {
+    if (playing_) engine().System<AudioSystem>().Stop(*this);
+}
+
+void AudioSource::OnActivityChanged(bool activeAndEnabled) {
+    engine().System<AudioSystem>().OnSourceActivityChanged(*this, activeAndEnabled);
+}
+
+ENGINE_REFLECT(AudioSource, "AudioSource") {
+    type.Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("playAtStart", &AudioSource::playAtStart)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
+}
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "PoolableProbe.h"
+
+#include "engine/TypeRegistry.h"
+
+ENGINE_REFLECT(PoolableProbe, "PoolableProbe") {}
