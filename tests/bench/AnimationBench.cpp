@@ -79,13 +79,3 @@ BENCHMARK(AnimatedObjectsFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 ENGINE_REFLECT(AnimationBenchListener, "AnimationBenchListener") {
     type.Operation("Tick", &AnimationBenchListener::Tick);
 }
-
-// Every file under tests/bench links into one program; a weak main lets any other benchmark
-// file bring the program's main without a clash.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

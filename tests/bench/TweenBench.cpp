@@ -75,12 +75,3 @@ void BM_ValueTweensWithCallbacks(benchmark::State& state) {
 BENCHMARK(BM_ValueTweensWithCallbacks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Every file under tests/bench links into one program; a weak main lets any of them bring it.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
