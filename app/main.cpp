@@ -1,1 +1,46 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HeadlessRunner.h"
+#include "RunnerOptions.h"
+#include "ScriptParser.h"
+#include "ShippedAssets.h"
+
+namespace {
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "digit-runner: %s\n", message.c_str());
+    return status;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    RunnerOptions options;
+    try {
+        options = RunnerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        return Fail(kExitUsage, error.what());
+    }
+    if (options.help) {
+        std::fputs(RunnerOptions::HelpText(), stdout);
+        return kExitOk;
+    }
+    if (!options.headless) std::fputs("digit-runner: no window backend yet; running headless\n", stderr);
+
+    const auto assets = ShippedAssets::Find();
+    if (!assets)
+        return Fail(kExitData, "cannot find the shipped assets (set DR_ASSETS to the assets folder)");
+
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty()) {
+        try {
+            script = ScriptParser::ParseFile(options.script);
+        } catch (const ScriptError& error) {
+            return Fail(kExitUsage, error.what());
+        }
+    }
+
+    HeadlessRunner runner(std::move(options), *assets, std::move(script));
+    if (!runner.OpenTrace()) return kExitUsage;
+    return runner.Run();
+}

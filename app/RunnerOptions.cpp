@@ -1,0 +1,101 @@
+#include "RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+class ArgumentReader {
+public:
+    explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+    bool Done() const { return next_ >= arguments_.size(); }
+    const std::string& Take() { return arguments_[next_++]; }
+    const std::string& Value(const std::string& option) {
+        if (Done()) throw UsageError(option + " needs a value");
+        return Take();
+    }
+
+private:
+    const std::vector<std::string>& arguments_;
+    std::size_t next_ = 0;
+};
+
+double ParseSeconds(const std::string& option, const std::string& text) {
+    double value = 0.0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0)
+        throw UsageError(option + " needs a number of seconds of 0 or more, not '" + text + "'");
+    return value;
+}
+
+std::uint64_t ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw UsageError("--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'");
+    return value;
+}
+
+std::filesystem::path ExistingDirectory(const std::string& option, const std::string& text) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(text, error))
+        throw UsageError(option + " needs an existing directory, not '" + text + "'");
+    return text;
+}
+
+}  // namespace
+
+RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
+    RunnerOptions options;
+    ArgumentReader reader(arguments);
+    while (!reader.Done()) {
+        const std::string& option = reader.Take();
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--dt") {
+            const double dt = ParseSeconds(option, reader.Value(option));
+            // A frame of zero time would never reach --until or a script time.
+            if (dt <= 0.0) throw UsageError("--dt needs a frame time above 0 seconds");
+            options.dt = static_cast<float>(dt);
+        } else if (option == "--data") {
+            options.dataRoots.push_back(ExistingDirectory(option, reader.Value(option)));
+        } else if (option == "--home") {
+            options.home = reader.Value(option);
+            if (options.home.empty()) throw UsageError("--home needs a directory");
+        } else if (option == "--seed") {
+            options.seed = ParseSeed(reader.Value(option));
+        } else if (option == "--until") {
+            options.until = ParseSeconds(option, reader.Value(option));
+        } else if (option == "--script") {
+            options.script = reader.Value(option);
+        } else if (option == "--trace") {
+            options.trace = reader.Value(option);
+            if (options.trace.empty()) throw UsageError("--trace needs a file name or -");
+        } else if (option == "--scene") {
+            options.scene = reader.Value(option);
+            if (options.scene.empty()) throw UsageError("--scene needs a scene name");
+        } else {
+            throw UsageError("unknown argument '" + option + "' (see --help)");
+        }
+    }
+    return options;
+}
+
+const char* RunnerOptions::HelpText() {
+    return "usage: digit-runner [options]\n"
+           "  --headless        no window and no audio device (the only mode so far)\n"
+           "  --dt SECONDS      fixed frame time, default 1/30\n"
+           "  --data DIR        resource root overlaid on the shipped assets (repeatable, in order)\n"
+           "  --home DIR        where the preferences and analytics files live\n"
+           "  --seed N          seed of the engine's random generator, default 0\n"
+           "  --until SECONDS   quit after this much simulated time\n"
+           "  --script FILE     timed input, one 'SECONDS COMMAND [ARGS]' a line\n"
+           "  --trace FILE|-    write the trace, one JSON object a line ('-': standard output)\n"
+           "  --scene NAME      start Scenes/NAME instead of the boot scene\n"
+           "  --help            this text\n"
+           "Script commands: down X Y, move X Y, up, tap X Y, drag DX SECONDS, press NAME,\n"
+           "call OBJECT OPERATION [ARG], focus true|false, dump, quit. See docs/runner.md.\n";
+}

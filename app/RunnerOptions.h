@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A command line the runner cannot act on; the message says which argument and why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What one run of digit-runner was asked to do.
+struct RunnerOptions {
+    bool headless = false;
+    bool help = false;
+    float dt = 1.0f / 30.0f;
+    std::vector<std::filesystem::path> dataRoots;  // overlaid on the shipped assets, in order
+    std::filesystem::path home;                    // empty: the user's data directory
+    std::uint64_t seed = 0;
+    std::optional<double> until;
+    std::filesystem::path script;
+    std::string trace;  // a file, "-" for standard output, empty for none
+    std::string scene = "Boot";
+
+    // Throws UsageError for an unknown option, a missing value or a value out of range.
+    static RunnerOptions Parse(const std::vector<std::string>& arguments);
+    static const char* HelpText();
+};

@@ -1,0 +1,157 @@
+#include "ScriptParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class LineParser {
+public:
+    LineParser(std::string_view line, std::string prefix) : prefix_(std::move(prefix)) { Tokenize(line); }
+
+    bool Empty() const { return tokens_.empty(); }
+
+    ScriptCommand Parse(int lineNumber) {
+        ScriptCommand command;
+        command.line = lineNumber;
+        command.time = Seconds(tokens_[0], "the time");
+        if (tokens_.size() < 2) Fail("a command is missing after the time");
+        const std::string& name = tokens_[1];
+        if (name == "down" || name == "move" || name == "tap") {
+            Arguments(name, 2, 2, "X Y");
+            command.kind = name == "down"   ? ScriptCommand::Kind::Down
+                           : name == "move" ? ScriptCommand::Kind::Move
+                                            : ScriptCommand::Kind::Tap;
+            command.x = Number(tokens_[2], "X");
+            command.y = Number(tokens_[3], "Y");
+        } else if (name == "up" || name == "dump" || name == "quit") {
+            Arguments(name, 0, 0, "");
+            command.kind = name == "up"     ? ScriptCommand::Kind::Up
+                           : name == "dump" ? ScriptCommand::Kind::Dump
+                                            : ScriptCommand::Kind::Quit;
+        } else if (name == "drag") {
+            Arguments(name, 2, 2, "DX SECONDS");
+            command.kind = ScriptCommand::Kind::Drag;
+            command.x = Number(tokens_[2], "DX");
+            command.y = static_cast<float>(Seconds(tokens_[3], "SECONDS"));
+        } else if (name == "press") {
+            Arguments(name, 1, 1, "NAME");
+            command.kind = ScriptCommand::Kind::Press;
+            command.target = tokens_[2];
+        } else if (name == "call") {
+            Arguments(name, 2, 3, "OBJECT OPERATION [ARG]");
+            command.kind = ScriptCommand::Kind::Call;
+            command.target = tokens_[2];
+            command.operation = tokens_[3];
+            command.hasArgument = tokens_.size() == 5;
+            if (command.hasArgument) command.argument = tokens_[4];
+        } else if (name == "focus") {
+            Arguments(name, 1, 1, "true|false");
+            command.kind = ScriptCommand::Kind::Focus;
+            if (tokens_[2] != "true" && tokens_[2] != "false")
+                Fail("focus needs true or false, not '" + tokens_[2] + "'");
+            command.flag = tokens_[2] == "true";
+        } else {
+            Fail("unknown command '" + name + "'");
+        }
+        if ((command.kind == ScriptCommand::Kind::Press || command.kind == ScriptCommand::Kind::Call) &&
+            command.target.empty())
+            Fail(name + " needs an object name");
+        return command;
+    }
+
+    [[noreturn]] void Fail(const std::string& problem) const { throw ScriptError(prefix_ + problem); }
+
+private:
+    void Tokenize(std::string_view line) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            const char c = line[i];
+            if (c == '#') return;
+            if (c == ' ' || c == '\t' || c == '\r') {
+                ++i;
+                continue;
+            }
+            std::string token;
+            if (c == '"') {
+                i = Quoted(line, i + 1, token);
+            } else {
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                       line[i] != '#')
+                    token += line[i++];
+            }
+            tokens_.push_back(std::move(token));
+        }
+    }
+
+    std::size_t Quoted(std::string_view line, std::size_t i, std::string& token) const {
+        while (i < line.size()) {
+            const char c = line[i++];
+            if (c == '"') return i;
+            if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                token += line[i++];
+            } else {
+                token += c;
+            }
+        }
+        Fail("a quoted argument is not closed");
+    }
+
+    void Arguments(const std::string& name, std::size_t least, std::size_t most, const char* form) const {
+        const std::size_t count = tokens_.size() - 2;
+        if (count >= least && count <= most) return;
+        if (most == 0) Fail(name + " takes no arguments");
+        Fail(name + " needs " + form);
+    }
+
+    double Seconds(const std::string& text, const std::string& what) const {
+        double value = 0.0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0)
+            Fail(what + " must be a number of seconds of 0 or more, not '" + text + "'");
+        return value;
+    }
+
+    float Number(const std::string& text, const std::string& what) const {
+        float value = 0.0f;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+            Fail(what + " must be a number, not '" + text + "'");
+        return value;
+    }
+
+    std::string prefix_;
+    std::vector<std::string> tokens_;
+};
+
+}  // namespace
+
+std::vector<ScriptCommand> ScriptParser::ParseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file.string() + ": cannot read the script");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+std::vector<ScriptCommand> ScriptParser::Parse(std::string_view text, const std::string& fileName) {
+    std::vector<ScriptCommand> commands;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        ++lineNumber;
+        LineParser line(text.substr(start, end - start), fileName + ":" + std::to_string(lineNumber) + ": ");
+        if (!line.Empty()) {
+            ScriptCommand command = line.Parse(lineNumber);
+            if (!commands.empty() && command.time < commands.back().time)
+                line.Fail("the time goes back before the line above");
+            commands.push_back(std::move(command));
+        }
+        start = end + 1;
+    }
+    return commands;
+}

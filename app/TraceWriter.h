@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+class Clock;
+}
+
+// The run's trace: one JSON object a line, each starting with "t" (simulated unscaled
+// seconds, to the microsecond), "frame" and "kind", then the keys of its kind in a fixed order.
+// Nothing in a line comes from the wall clock, so equal runs give equal bytes.
+class TraceWriter {
+public:
+    TraceWriter() = default;
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+    ~TraceWriter();
+
+    // "-" writes to standard output; returns false when the file cannot be created.
+    bool Open(const std::string& destination);
+    bool enabled() const { return out_ != nullptr; }
+    bool toStandardOutput() const { return out_ == stdout; }
+    void SetClock(const engine::Clock& clock) { clock_ = &clock; }
+
+    // `body` holds the kind's keys; they follow t, frame and kind in the order given.
+    void Write(const char* kind, const nlohmann::ordered_json& body);
+    void Close();
+
+private:
+    std::FILE* out_ = nullptr;
+    const engine::Clock* clock_ = nullptr;
+    std::string line_;
+};

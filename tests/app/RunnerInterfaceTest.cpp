@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "RunnerHarness.h"
+
+TEST_F(RunnerTest, AScriptMistakeNamesItsLineBeforeAnythingRuns) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0.5 dump\n\n# fine so far\n1 jump\n", "script.txt:4: unknown command 'jump'"},
+        {"1 tap 10\n", "script.txt:1: tap needs X Y"},
+        {"1 up now\n", "script.txt:1: up takes no arguments"},
+        {"soon dump\n", "script.txt:1: the time must be a number of seconds of 0 or more, not 'soon'"},
+        {"-1 dump\n", "script.txt:1: the time must be a number of seconds of 0 or more, not '-1'"},
+        {"1 down 10 ten\n", "script.txt:1: Y must be a number, not 'ten'"},
+        {"1 drag 50 -2\n", "script.txt:1: SECONDS must be a number of seconds of 0 or more, not '-2'"},
+        {"1 focus maybe\n", "script.txt:1: focus needs true or false, not 'maybe'"},
+        {"1 call LevelBrain\n", "script.txt:1: call needs OBJECT OPERATION [ARG]"},
+        {"1 call \"Level Brain StartLevel\n", "script.txt:1: a quoted argument is not closed"},
+        {"2 dump\n1 dump\n", "script.txt:2: the time goes back before the line above"},
+        {"1\n", "script.txt:1: a command is missing after the time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult run = Run({"--headless", "--until", "2", "--script", Script(c.script).string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.trace.empty());
+    }
+}
+
+TEST_F(RunnerTest, ABadArgumentIsOneMessageAndNoRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--speed", "2"}, "unknown argument '--speed'"},
+        {{"--headless", "--dt", "0"}, "--dt needs a frame time above 0 seconds"},
+        {{"--headless", "--until", "-3"}, "--until needs a number of seconds of 0 or more, not '-3'"},
+        {{"--headless", "--seed", "x"}, "--seed needs a whole number"},
+        {{"--headless", "--until"}, "--until needs a value"},
+        {{"--headless", "--data", "/no/such/dir"}, "--data needs an existing directory, not '/no/such/dir'"},
+        {{"--headless", "--script", "/no/such/script"}, "/no/such/script: cannot read the script"},
+        {{"--headless", "--until", "1", "--trace", "/no/such/dir/trace.jsonl"},
+         "cannot create the trace file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const RunResult run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.rfind("digit-runner: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(home() / "prefs.json"));
+    }
+}
+
+TEST_F(RunnerTest, TheSameInputsGiveTheSameTraceByteForByte) {
+    const std::string script = Script(
+                                   "1.0 down 360 900\n"
+                                   "1.1 drag 120 0.3\n"
+                                   "1.2 tap 10 20\n"
+                                   "1.3 call LevelBrain StartLevel\n"
+                                   "1.4 press Nothing\n"
+                                   "1.5 dump\n"
+                                   "1.6 call LevelBrain LoadNextLevel\n"
+                                   "1.7 dump\n")
+                                   .string();
+    const std::vector<std::string> arguments{"--headless", "--until",  "2",   "--seed",
+                                             "42",         "--script", script};
+    const RunResult first = Run(arguments);
+    std::filesystem::remove_all(home());
+    const RunResult second = Run(arguments);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.Kind("dump").size(), 2u);
+    EXPECT_EQ(first.traceText, second.traceText);
+}
+
+TEST_F(RunnerTest, ATraceOnStandardOutputIsTheSameTrace) {
+    const RunResult toFile = Run({"--headless", "--until", "1.5"});
+    std::filesystem::remove_all(home());
+    const RunResult toOutput = Run({"--headless", "--until", "1.5", "--trace", "-"});
+    EXPECT_EQ(toOutput.out, toFile.traceText);
+    // Log lines are in the trace then, not printed beside it.
+    EXPECT_NE(toFile.out.find("[info] [SocialService] Started"), std::string::npos);
+}
+
+TEST_F(RunnerTest, ADumpShowsPlacementActivityFieldsAndReferencesAsPaths) {
+    const RunResult run = Run({"--headless", "--until", "1.2", "--script", Script("1.1 dump\n").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = run.Kind("dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    std::map<std::string, nlohmann::json> byPath;
+    for (const auto& object : dumps[0]["objects"]) byPath[object["path"]] = object;
+
+    const auto& camera = byPath.at("Main Camera");
+    EXPECT_EQ(camera["tag"], "MainCamera");
+    EXPECT_EQ(camera["position"], (nlohmann::json{0, 6, -8}));
+    EXPECT_EQ(camera["rotation"], (nlohmann::json{25, 0, 0}));
+
+    const auto& hint = byPath.at("Canvas/TapToHit");
+    EXPECT_EQ(hint["active"], false);
+    EXPECT_EQ(hint["activeInHierarchy"], false);
+
+    const auto& level = byPath.at("LevelBrain")["components"][0];
+    EXPECT_EQ(level["type"], "LevelBrain");
+    EXPECT_EQ(level["fields"]["tapToHit"], "Canvas/TapToHit");
+    EXPECT_EQ(level["fields"]["currentLevelObject"], "Level_1");
+    EXPECT_EQ(level["fields"]["currentLevel"], "Levels/Level_1");
+
+    // Children follow their parent, with world placement composed from the parents'.
+    const auto track = byPath.find("Level_1/Track");
+    ASSERT_NE(track, byPath.end());
+    EXPECT_EQ(track->second["worldPosition"], (nlohmann::json{0, 0, 50}));
+    EXPECT_EQ(track->second["name"], "Track");
+}
+
+TEST_F(RunnerTest, TheSmokeSceneShowsCreationFirstFramesAndTickOrder) {
+    const RunResult run = Run({"--headless", "--scene", "Smoke", "--until", "10"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines;
+    for (const auto& record : run.Kind("log")) lines.push_back(record["text"]);
+    const std::vector<std::string> start(lines.begin(), lines.begin() + 16);
+    EXPECT_EQ(start, (std::vector<std::string>{
+                         "First create", "Second create", "Child create",                          //
+                         "First first frame", "Second first frame", "Child first frame",           //
+                         "First physics tick 1", "Second physics tick 1", "Child physics tick 1",  //
+                         "First frame 1", "Second frame 1", "Child frame 1",                       //
+                         "First late tick 1", "Second late tick 1", "Child late tick 1",           //
+                         "First physics tick 2"}));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Sleeper create"), 0);
+    EXPECT_EQ(run.Kind("log").back()["frame"], 300);
+    EXPECT_EQ(lines.back(), "Child destroyed");
+}
+
+TEST_F(RunnerTest, PressClicksAnActiveButtonAndReportsOneThatIsNot) {
+    const RunResult run = Run({"--headless", "--until", "2", "--data", TestData("press").string(), "--script",
+                               Script("1.0 press Hidden\n"
+                                      "1.1 press \"Canvas/Start Button\"\n"
+                                      "1.2 press GameBrain\n")
+                                   .string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto errors = run.Kind("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0]["where"], "script line 1");
+    EXPECT_NE(errors[0]["message"].get<std::string>().find("'Hidden'"), std::string::npos);
+    EXPECT_EQ(errors[1]["where"], "script line 3");
+    const int start = run.Find({{"kind", "analytics"}, {"status", "Start"}, {"progression", "Level_1"}});
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(run.trace[static_cast<std::size_t>(start)]["t"], 1.1);
+}
+
+TEST_F(RunnerTest, CallReachesTheOperationWithItsArgumentOrSaysWhyNot) {
+    const RunResult run = Run({"--headless", "--until", "2", "--script",
+                               Script("1.0 call LevelBrain StartLevel yes\n"
+                                      "1.1 call LevelBrain Fly\n"
+                                      "1.2 call Nobody StartLevel\n"
+                                      "1.3 call GameBrain SuccessLevel\n")
+                                   .string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> errors;
+    for (const auto& error : run.Kind("error"))
+        errors.push_back(error["where"].get<std::string>() + ": " + error["message"].get<std::string>());
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "script line 1: call: LevelBrain.StartLevel: the operation takes no argument",
+                          "script line 2: call: no component of 'LevelBrain' has an operation 'Fly'",
+                          "script line 3: call: no object 'Nobody' in the loaded scene"}));
+    EXPECT_GE(run.Find({{"kind", "analytics"}, {"status", "Complete"}, {"progression", "Level_1"}}), 0);
+    EXPECT_GE(run.Find({{"kind", "state"}, {"event", "entered"}, {"state", "LevelSuccessState"}}), 0);
+}
+
+TEST_F(RunnerTest, PointerCommandsReachTheGameAtTheStartOfTheirFrame) {
+    const RunResult run = Run({"--headless", "--scene", "Smoke", "--until", "1", "--script",
+                               Script("0.1 down 100 200\n"
+                                      "0.2 drag 30 0.1\n"  // already held: moves only
+                                      "0.4 up\n"
+                                      "0.5 tap 5 6\n"
+                                      "0.6 drag -12 0.05\n")  // presses, moves, lets go
+                                   .string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> seen;
+    for (const auto& record : run.Kind("log")) {
+        const std::string text = record["text"];
+        if (text.rfind("pointer", 0) == 0)
+            seen.push_back(std::to_string(record["frame"].get<int>()) + " " + text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "4 pointer down 100 200", "8 pointer move 110 200", "9 pointer move 120 200",
+                        "10 pointer move 130 200", "13 pointer up 130 200", "16 pointer down 5 6",
+                        "16 pointer up 5 6", "19 pointer down 5 6", "20 pointer move -3 6",
+                        "21 pointer move -7 6", "22 pointer up -7 6"}));
+}
