@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/TypeInfo.h"
 #include "engine/TypeRegistry.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/PressNamed.h"
 
 namespace {
 bool MovesThePointer(ScriptCommand::Kind kind) {
@@ -114,9 +114,9 @@ void ScriptPlayer::AdvanceDrag(double now) {
 }
 
 void ScriptPlayer::Press(const ScriptCommand& command, const std::string& where) {
-    engine::SceneObject* object = FindObject(command.target);
-    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!button || !object->activeInHierarchy() || !button->Click())
+    // Menus hold buttons of one name on several panels with only one shown, so the first
+    // clickable one that is active in the hierarchy is the one a player could press.
+    if (!engine::PressNamed(engine_->scene(), command.target))
         engine_->ReportError(where, "press: no button that can be clicked, active in the hierarchy, at '" +
                                         command.target + "'");
 }
