@@ -53,6 +53,8 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
         const std::string& option = reader.Take();
         if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--validate") {
+            options.validate = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else if (option == "--dt") {
@@ -95,6 +97,7 @@ const char* RunnerOptions::HelpText() {
            "  --script FILE     timed input, one 'SECONDS COMMAND [ARGS]' a line\n"
            "  --trace FILE|-    write the trace, one JSON object a line ('-': standard output)\n"
            "  --scene NAME      start Scenes/NAME instead of the boot scene\n"
+           "  --validate        check every scene, template and data asset in the roots, then exit\n"
            "  --help            this text\n"
            "Script commands: down X Y, move X Y, up, tap X Y, drag DX SECONDS, press NAME,\n"
            "call OBJECT OPERATION [ARG], focus true|false, dump, quit. See docs/runner.md.\n";

@@ -17,6 +17,7 @@ public:
 struct RunnerOptions {
     bool headless = false;
     bool help = false;
+    bool validate = false;  // check every data file and exit
     float dt = 1.0f / 30.0f;
     std::vector<std::filesystem::path> dataRoots;  // overlaid on the shipped assets, in order
     std::filesystem::path home;                    // empty: the user's data directory

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "DataValidator.h"
 #include "HeadlessRunner.h"
 #include "RunnerOptions.h"
 #include "ScriptParser.h"
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(RunnerOptions::HelpText(), stdout);
         return kExitOk;
+    }
+    if (options.validate) {
+        const auto shipped = ShippedAssets::Find();
+        if (!shipped) return Fail(kExitData, "cannot find the shipped assets (set DR_ASSETS to the assets folder)");
+        std::vector<std::filesystem::path> roots{*shipped};
+        roots.insert(roots.end(), options.dataRoots.begin(), options.dataRoots.end());
+        return DataValidator::Run(roots) == 0 ? kExitOk : kExitData;
     }
     if (!options.headless) std::fputs("digit-runner: no window backend yet; running headless\n", stderr);
 
