@@ -1,0 +1,301 @@
+#include "fight/EnemiesScript.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/TypeRegistry.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/tween/TweenSystem.h"
+#include "gameplay/CharacterScript.h"
+#include "gameplay/NumberScript.h"
+#include "ui/UpgradeManager.h"
+
+namespace {
+
+constexpr float kHealthStep = 0.17f;
+constexpr int kMaxShownDigits = 4;
+
+// Rounds halves to the even neighbour. A quotient that is not a number or infinite (a punch
+// budget of 0) gives 0, and one beyond the int range saturates, where a plain conversion
+// would be undefined.
+int RoundToInt(float value) {
+    if (!std::isfinite(value)) return 0;
+    const float rounded = std::nearbyint(value);
+    if (rounded >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (rounded < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
+}
+
+// Blows take the enemy's number down to the int range's end and no further (a negative share
+// would otherwise overflow upwards).
+int SaturatingSubtract(int a, int b) {
+    int result = 0;
+    if (!__builtin_sub_overflow(a, b, &result)) return result;
+    return b > 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+bool IsZero(const glm::vec3& v) {
+    return glm::dot(v, v) < 1e-10f;
+}
+
+}  // namespace
+
+void EnemiesScript::OnCreate() {
+    _numberScript = object().GetComponent<NumberScript>();
+}
+
+void EnemiesScript::OnFirstFrame() {
+    if (!_numberScript) throw std::runtime_error("[EnemiesScript] No NumberScript on " + object().Path());
+    _firstNumber = enemiesNumber();
+    CheckMyNumber();
+    const int punchCount = characterScript ? characterScript->punchCount : 0;
+    percentCount = RoundToInt(static_cast<float>(enemiesNumber()) / static_cast<float>(punchCount));
+}
+
+void EnemiesScript::OnFightStart() {
+    TriggerAnim("isBegin");
+    StartRoutine(HitTimer());
+}
+
+void EnemiesScript::Attack() {
+    StartRoutine(HitTimer());
+}
+
+engine::Routine EnemiesScript::HitTimer() {
+    co_await engine::WaitSeconds{0.5f};
+    canAttack = true;
+    while (enemiesNumber() > 0 && characternumber() > 0) {
+        co_await engine::WaitSeconds{attackTime};
+        const CharacterScript* player = characterScript.Get();
+        if (player && player->_isFinish && canAttack && !player->CanAttack()) {
+            AttackTheNumber();
+            co_return;
+        }
+    }
+}
+
+void EnemiesScript::AttackTheNumber() {
+    if (characterScript) characterScript->SetCanAttack(false);
+    TriggerAnim("isPunch");
+}
+
+void EnemiesScript::OnAttack() {
+    if (!characterScript) throw std::runtime_error("[EnemiesScript] characterScript is not set on " + object().Path());
+    CharacterScript& player = *characterScript;
+    player.TakeHit();
+    if (firsCharacterNumber < _firstNumber) {
+        ++counter;
+        if (counter >= 2) {
+            player.hitOverCount = 1;
+            counter = 0;
+        }
+    } else {
+        player.hitOverCount = 1;
+    }
+    if (player.Number() <= 0) {
+        StopAllRoutines();
+        TriggerAnim("isWin");
+        return;
+    }
+    player.CheckMyNumberForFigth();
+    player.TriggerAnim("isHit");
+}
+
+void EnemiesScript::EndAttack() {}
+
+void EnemiesScript::TakeHit() {
+    if (!characterScript) throw std::runtime_error("[EnemiesScript] characterScript is not set on " + object().Path());
+    CharacterScript& player = *characterScript;
+    UpgradeManager* upgrades = UpgradeManager::Instance();
+    SetEnemiesNumber(SaturatingSubtract(enemiesNumber(), percentCount));
+    CheckMyNumber();
+    if (player.punchCount >= 1) {
+        if (upgrades && upgrades->enemyHealthBar)
+            upgrades->enemyHealthBar->SetFillAmount(upgrades->enemyHealthBar->fillAmount() - kHealthStep);
+        TriggerAnim("headHit");
+        return;
+    }
+    player.endNumberValue = player.Number();
+    if (upgrades && upgrades->enemyHealthBar)
+        upgrades->enemyHealthBar->SetFillAmount(upgrades->enemyHealthBar->fillAmount() - kHealthStep);
+    const glm::vec3 standing = object().position();
+    if (upgrades && upgrades->bossFightUI) upgrades->bossFightUI->SetActive(false);
+    engine().time().SetTimeScale(1.0f);
+    SetEnemiesNumber(0);
+    CheckMyNumber();
+    if (player.camera2) player.camera2->SetActive(false);
+    if (player.camera3) player.camera3->SetActive(true);
+    SetFalseGloveList();
+    StopAllRoutines();
+    TriggerAnim("isOver");
+    PlayKnockBack(standing);
+}
+
+void EnemiesScript::PlayKnockBack(const glm::vec3& p) {
+    const UpgradeManager* upgrades = UpgradeManager::Instance();
+    const float kickLength = upgrades ? upgrades->kickLength : UpgradeManager::kDefaultKickLength;
+    engine::TweenSystem& tweens = engine::Tweens(engine());
+    engine::SceneObject& self = object();
+    const glm::vec3 recoil = p - 2.0f * self.forward() + glm::vec3(0.0f, 2.0f, 0.0f);
+    tweens.NewSequence(*this)
+        .Then(tweens.MoveTo(self, recoil, 0.2f).WithEase(engine::Ease::Linear))
+        .Then(tweens.MoveTo(self, {p.x, p.y + 2.0f, p.z + 60.5f + kickLength}, 2.25f).WithEase(engine::Ease::Linear))
+        .Then(tweens.MoveTo(self, {p.x, p.y, p.z + 70.5f + kickLength}, 0.15f))
+        .ThenCall([this] { ReportWin(); })
+        .Then(tweens.MoveTo(self, {p.x, p.y, p.z + 78.5f + kickLength}, 1.0f))
+        .WithEase(engine::Ease::OutSine)
+        .OnFinish([this] { PlayLandingEffects(); });
+}
+
+void EnemiesScript::ReportWin() {
+    TriggerAnim("isEnd");
+    if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->GetWinLevel();
+}
+
+void EnemiesScript::PlayLandingEffects() {
+    for (std::size_t i = 0; i < 2 && i < particleSystems.size(); ++i)
+        if (particleSystems[i]) particleSystems[i]->Play();
+}
+
+void EnemiesScript::TriggerAnim(const std::string& animName) {
+    const std::array<const engine::Handle<engine::SceneObject>*, 4> rows{&firstRow, &secondRow, &thirdRow, &fourthRow};
+    const std::array<const std::vector<engine::Handle<engine::SceneObject>>*, 4> lists{
+        &firstRowList, &secondRowList, &thirdRowList, &fourthRowList};
+    const std::array<int, 4> indices{_firstRowIndex, _secondRowIndex, _thirdRowIndex, _fourthRowIndex};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const auto& list = *lists[row];
+        const int index = indices[row];
+        if (index < 0 || static_cast<std::size_t>(index) >= list.size()) continue;
+        engine::SceneObject* model = list[static_cast<std::size_t>(index)].Get();
+        const engine::SceneObject* rowObject = rows[row]->Get();
+        if (!model || !rowObject || !model->activeSelf() || !rowObject->activeSelf()) continue;
+        if (auto* animator = model->GetComponent<engine::AnimationController>()) animator->RaiseTrigger(animName);
+    }
+}
+
+void EnemiesScript::CheckMyNumber() {
+    const int number = enemiesNumber();
+    if (number < 0) return;
+    // Digits in written order: the first row shows the most significant one.
+    int count = 1;
+    for (int rest = number / 10; rest > 0; rest /= 10) ++count;
+    if (count > kMaxShownDigits) return;
+    std::array<int, kMaxShownDigits> digits{};
+    for (int i = count - 1, rest = number; i >= 0; --i, rest /= 10) digits[static_cast<std::size_t>(i)] = rest % 10;
+    const auto at = [](float x) { return glm::vec3(x, 0.0f, 0.0f); };
+    switch (count) {
+        case 1:
+            ToggleRow(true, false, false, false);
+            ChangeNumberObjects(digits[0], 0, 0, 0);
+            SetNumberPosition(at(0.0f), at(0.0f), at(0.0f), at(0.0f));
+            break;
+        case 2:
+            ToggleRow(true, true, false, false);
+            ChangeNumberObjects(digits[0], digits[1], 0, 0);
+            SetNumberPosition(at(0.6f), at(-0.6f), at(0.0f), at(0.0f));
+            break;
+        case 3:
+            ToggleRow(true, true, true, false);
+            ChangeNumberObjects(digits[0], digits[1], digits[2], 0);
+            SetNumberPosition(at(1.2f), at(0.001f), at(-1.2f), at(0.0f));
+            break;
+        default:
+            ToggleRow(true, true, true, true);
+            ChangeNumberObjects(digits[0], digits[1], digits[2], digits[3]);
+            SetNumberPosition(at(1.6f), at(0.55f), at(-0.55f), at(-1.6f));
+            break;
+    }
+}
+
+void EnemiesScript::ChangeNumberObjects(int firstRowIndex, int secondRowIndex, int thirdRowIndex, int fourthRowIndex) {
+    _firstRowIndex = firstRowIndex;
+    _secondRowIndex = secondRowIndex;
+    _thirdRowIndex = thirdRowIndex;
+    _fourthRowIndex = fourthRowIndex;
+    SetFalseNumbers();
+    const std::array<std::vector<engine::Handle<engine::SceneObject>>*, 4> lists{&firstRowList, &secondRowList,
+                                                                                 &thirdRowList, &fourthRowList};
+    const std::array<int, 4> indices{firstRowIndex, secondRowIndex, thirdRowIndex, fourthRowIndex};
+    for (std::size_t row = 0; row < lists.size(); ++row) {
+        const int index = indices[row];
+        if (index < 0 || static_cast<std::size_t>(index) >= lists[row]->size()) continue;
+        if (engine::SceneObject* model = (*lists[row])[static_cast<std::size_t>(index)].Get()) model->SetActive(true);
+    }
+    // The first display, at the first frame, is silent; every later refresh greets anew.
+    if (isFirst == 0) {
+        isFirst = 1;
+        return;
+    }
+    TriggerAnim("isBegin");
+    ++isFirst;
+}
+
+void EnemiesScript::SetFalseNumbers() {
+    for (auto* list : {&firstRowList, &secondRowList, &thirdRowList, &fourthRowList})
+        for (const auto& model : *list)
+            if (model) model->SetActive(false);
+}
+
+void EnemiesScript::SetNumberPosition(const glm::vec3& firstRowPos, const glm::vec3& secondRowPos,
+                                      const glm::vec3& thirdRowPos, const glm::vec3& fourthRowPos) {
+    if (firstRow) firstRow->SetLocalPosition(firstRowPos);
+    if (secondRow && !IsZero(secondRowPos)) secondRow->SetLocalPosition(secondRowPos);
+    if (thirdRow && !IsZero(thirdRowPos)) thirdRow->SetLocalPosition(thirdRowPos);
+    if (fourthRow && !IsZero(fourthRowPos)) fourthRow->SetLocalPosition(fourthRowPos);
+}
+
+void EnemiesScript::ToggleRow(bool firstRowBool, bool secondRowBool, bool thirdRowBool, bool fourthRowBool) {
+    if (firstRow) firstRow->SetActive(firstRowBool);
+    if (secondRow) secondRow->SetActive(secondRowBool);
+    if (thirdRow) thirdRow->SetActive(thirdRowBool);
+    if (fourthRow) fourthRow->SetActive(fourthRowBool);
+}
+
+void EnemiesScript::SetFalseGloveList() {
+    for (const auto& glove : gloveList)
+        if (glove) glove->SetActive(false);
+}
+
+int EnemiesScript::characternumber() const {
+    return characterScript ? characterScript->Number() : 0;
+}
+
+int EnemiesScript::enemiesNumber() const {
+    return _numberScript ? _numberScript->myNumber : 0;
+}
+
+void EnemiesScript::SetEnemiesNumber(int value) {
+    if (_numberScript) _numberScript->myNumber = value;
+}
+
+void EnemiesScript::Reflect(engine::TypeBuilder<EnemiesScript>& type) {
+    type.Field("attackTime", &EnemiesScript::attackTime)
+        .Field("firstRow", &EnemiesScript::firstRow)
+        .Field("secondRow", &EnemiesScript::secondRow)
+        .Field("thirdRow", &EnemiesScript::thirdRow)
+        .Field("fourthRow", &EnemiesScript::fourthRow)
+        .Field("firstRowList", &EnemiesScript::firstRowList)
+        .Field("secondRowList", &EnemiesScript::secondRowList)
+        .Field("thirdRowList", &EnemiesScript::thirdRowList)
+        .Field("fourthRowList", &EnemiesScript::fourthRowList)
+        .Field("gloveList", &EnemiesScript::gloveList)
+        .Field("characterScript", &EnemiesScript::characterScript)
+        .Field("particleSystems", &EnemiesScript::particleSystems)
+        .Field("percentCount", &EnemiesScript::percentCount)
+        .Field("canAttack", &EnemiesScript::canAttack)
+        .Field("firsCharacterNumber", &EnemiesScript::firsCharacterNumber)
+        .Operation("OnFightStart", &EnemiesScript::OnFightStart)
+        .Operation("Attack", &EnemiesScript::Attack)
+        .Operation("AttackTheNumber", &EnemiesScript::AttackTheNumber)
+        .Operation("OnAttack", &EnemiesScript::OnAttack)
+        .Operation("EndAttack", &EnemiesScript::EndAttack)
+        .Operation("TakeHit", &EnemiesScript::TakeHit)
+        .Operation("TriggerAnim", &EnemiesScript::TriggerAnim);
+}
+
+ENGINE_REFLECT(EnemiesScript, "EnemiesScript") {
+    EnemiesScript::Reflect(type);
+}

@@ -1,0 +1,7 @@
+#include "gameplay/NumberScript.h"
+
+#include "engine/TypeRegistry.h"
+
+ENGINE_REFLECT(NumberScript, "NumberScript") {
+    type.Field("myNumber", &NumberScript::myNumber);
+}
