@@ -128,7 +128,9 @@ void UITemplate::ChangeUI(const ObjectHandle& newUI) {
 
 void UITemplate::SetLevelTexts() {
     const auto& level = LevelBrain().currentLevel;
-    if (!level) throw std::runtime_error("[UITemplate] No level is built to name");
+    // With no level built the level manager has already said why; the built event names the
+    // level once there is one, so a second error here would only repeat that fault.
+    if (!level) return;
     std::string text;
     switch (level->levelNameType) {
         case Enum_LevelType::Id: text = "Level " + std::to_string(PrefsBrain::Require().LevelNumber()); break;

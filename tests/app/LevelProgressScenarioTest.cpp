@@ -4,17 +4,24 @@
 
 namespace {
 
-// The shipped list is Level_1 (Id), Level_Bonus (Bonus), Level_Named (Name).
+// The shipped list is Level_1 (Id), Level_Bonus (Bonus), Level_Named (Name), Level_2, Level_3
+// and Level_4 (Id).
 const char* const kAdvanceScript =
     "1.0 call LevelBrain StartLevel\n"
-    "1.2 call LevelBrain LoadNextLevel\n"
-    "1.3 call LevelBrain StartLevel\n"
-    "1.4 call LevelBrain LoadNextLevel\n"
-    "1.5 call LevelBrain StartLevel\n"
-    "1.6 call LevelBrain LoadNextLevel\n"
-    "1.7 call LevelBrain StartLevel\n"
-    "1.8 call LevelBrain LoadNextLevel\n"
-    "1.9 dump\n";
+    "1.1 call LevelBrain LoadNextLevel\n"
+    "1.2 call LevelBrain StartLevel\n"
+    "1.3 call LevelBrain LoadNextLevel\n"
+    "1.4 call LevelBrain StartLevel\n"
+    "1.5 call LevelBrain LoadNextLevel\n"
+    "1.6 call LevelBrain StartLevel\n"
+    "1.7 call LevelBrain LoadNextLevel\n"
+    "1.8 call LevelBrain StartLevel\n"
+    "1.9 call LevelBrain LoadNextLevel\n"
+    "2.0 call LevelBrain StartLevel\n"
+    "2.1 call LevelBrain LoadNextLevel\n"
+    "2.2 call LevelBrain StartLevel\n"
+    "2.3 call LevelBrain LoadNextLevel\n"
+    "2.4 dump\n";
 
 std::vector<std::string> LevelRoots(const nlohmann::json& dump) {
     std::vector<std::string> roots;
@@ -28,20 +35,21 @@ std::vector<std::string> LevelRoots(const nlohmann::json& dump) {
 }  // namespace
 
 TEST_F(RunnerTest, MovingOnVisitsEveryLevelInOrderAndWrapsAround) {
-    const RunResult run = Run({"--headless", "--until", "2", "--script", Script(kAdvanceScript).string()});
+    const RunResult run = Run({"--headless", "--until", "2.5", "--script", Script(kAdvanceScript).string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<std::string> progressions;
     for (const auto& event : run.Kind("analytics")) progressions.push_back(event["progression"]);
-    // The number only moves on after the Id level; the index wraps after the third level.
-    EXPECT_EQ(progressions, (std::vector<std::string>{"Level_1", "Level_2", "Level_2", "Level_2"}));
-    EXPECT_EQ(StoredPrefs(), (nlohmann::json{{"levelindex", 1}, {"levelnum", 3}}));
+    // The number only moves on after the Id levels; the index wraps after the sixth level.
+    EXPECT_EQ(progressions, (std::vector<std::string>{"Level_1", "Level_2", "Level_2", "Level_2", "Level_3",
+                                                      "Level_4", "Level_5"}));
+    EXPECT_EQ(StoredPrefs(), (nlohmann::json{{"levelindex", 1}, {"levelnum", 6}}));
 
     // Every rebuild tears the old level down before the new one is built.
     std::vector<std::string> levelEvents;
     for (const auto& event : run.Kind("level")) levelEvents.push_back(event["event"]);
     std::vector<std::string> expected{"OnLevelBeforeInitialize", "OnLevelInitialized"};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 7; ++i)
         expected.insert(expected.end(), {"OnLevelBeforeDestroy", "OnLevelDestroyed",
                                          "OnLevelBeforeInitialize", "OnLevelInitialized"});
     EXPECT_EQ(levelEvents, expected);
@@ -64,7 +72,7 @@ TEST_F(RunnerTest, TheNextRunResumesAtTheStoredLevel) {
     std::vector<std::string> progressions;
     for (const auto& event : run.Kind("analytics")) progressions.push_back(event["progression"]);
     EXPECT_EQ(progressions, (std::vector<std::string>{"Level_5", "Level_5"}));
-    EXPECT_EQ(StoredPrefs(), (nlohmann::json{{"levelindex", 0}, {"levelnum", 5}}));
+    EXPECT_EQ(StoredPrefs(), (nlohmann::json{{"levelindex", 3}, {"levelnum", 5}}));
 }
 
 // The UI's restart button (LoadSameLevel) has no by-name entry yet; rebuilding at the stored

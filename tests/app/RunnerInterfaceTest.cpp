@@ -101,16 +101,17 @@ TEST_F(RunnerTest, ADumpShowsPlacementActivityFieldsAndReferencesAsPaths) {
 
     const auto& camera = byPath.at("Main Camera");
     EXPECT_EQ(camera["tag"], "MainCamera");
+    // The player's run camera drives it: 6 up and 8 behind, looking at a point 1 up and 4 ahead.
     EXPECT_EQ(camera["position"], (nlohmann::json{0, 6, -8}));
-    EXPECT_EQ(camera["rotation"], (nlohmann::json{25, 0, 0}));
+    EXPECT_NEAR(camera["rotation"][0].get<double>(), 22.62, 0.01);
 
-    const auto& hint = byPath.at("Canvas/TapToHit");
+    const auto& hint = byPath.at("UI/Gameplay/TapToHit");
     EXPECT_EQ(hint["active"], false);
     EXPECT_EQ(hint["activeInHierarchy"], false);
 
     const auto& level = byPath.at("LevelBrain")["components"][0];
     EXPECT_EQ(level["type"], "LevelBrain");
-    EXPECT_EQ(level["fields"]["tapToHit"], "Canvas/TapToHit");
+    EXPECT_EQ(level["fields"]["tapToHit"], "UI/Gameplay/TapToHit");
     EXPECT_EQ(level["fields"]["currentLevelObject"], "Level_1");
     EXPECT_EQ(level["fields"]["currentLevel"], "Levels/Level_1");
 

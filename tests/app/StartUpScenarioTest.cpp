@@ -56,7 +56,7 @@ TEST_F(RunnerTest, StartUpFaultsEndInClearMessagesNotACrash) {
     };
     const Case cases[] = {
         {"stored index beyond the list", nullptr, nullptr, 7, 0,
-         "[warning] [LevelBrain] Stored level index 7 is outside Level Settings (3 levels); building level 0",
+         "[warning] [LevelBrain] Stored level index 7 is outside Level Settings (6 levels); building level 0",
          true},
         {"empty level list", "Level Settings.json", R"({"type": "LevelSettings", "fields": {"Levels": []}})",
          -1, 0, "[error] [LevelBrain] Level Settings has no levels", false},
