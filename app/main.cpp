@@ -7,6 +7,9 @@
 #include "RunnerOptions.h"
 #include "ScriptParser.h"
 #include "ShippedAssets.h"
+#ifdef DR_WINDOW
+#include "WindowRunner.h"
+#endif
 
 namespace {
 int Fail(int status, const std::string& message) {
@@ -17,8 +20,15 @@ int Fail(int status, const std::string& message) {
 
 int main(int argc, char** argv) {
     RunnerOptions options;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::filesystem::path screenshot;
     try {
-        options = RunnerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+#ifdef DR_WINDOW
+        screenshot = WindowRunner::TakeScreenshotOption(arguments);
+#endif
+        options = RunnerOptions::Parse(arguments);
+        if (!screenshot.empty() && options.headless)
+            throw UsageError("--screenshot needs the window, not --headless");
     } catch (const UsageError& error) {
         return Fail(kExitUsage, error.what());
     }
@@ -33,7 +43,9 @@ int main(int argc, char** argv) {
         roots.insert(roots.end(), options.dataRoots.begin(), options.dataRoots.end());
         return DataValidator::Run(roots) == 0 ? kExitOk : kExitData;
     }
+#ifndef DR_WINDOW
     if (!options.headless) std::fputs("digit-runner: no window backend yet; running headless\n", stderr);
+#endif
 
     const auto assets = ShippedAssets::Find();
     if (!assets)
@@ -48,6 +60,13 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef DR_WINDOW
+    if (!options.headless) {
+        WindowRunner window(std::move(options), *assets, std::move(script), std::move(screenshot));
+        if (!window.OpenTrace()) return kExitUsage;
+        return window.Run();
+    }
+#endif
     HeadlessRunner runner(std::move(options), *assets, std::move(script));
     if (!runner.OpenTrace()) return kExitUsage;
     return runner.Run();

@@ -1,0 +1,210 @@
+#include "WindowRunner.h"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+#include "RunnerExit.h"
+#include "ScriptPlayer.h"
+#include "engine/DataError.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/Renderer.h"
+#include "engine/platform/SdlAudioBackend.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowEvents.h"
+#include "engine/services/AnalyticsService.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void RequestWindowStop(int) {
+    stopRequested = 1;
+}
+
+constexpr double kTimeSlack = 1e-6;
+constexpr float kFirstFrame = 1.0f / 60.0f;
+
+void WriteLine(std::FILE* out, const std::string& prefix, const std::string& text) {
+    const std::string line = prefix + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), out);
+}
+
+bool ReportingDataError() {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) return false;
+    try {
+        std::rethrow_exception(current);
+    } catch (const engine::DataError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path WindowRunner::TakeScreenshotOption(std::vector<std::string>& arguments) {
+    std::filesystem::path file;
+    for (auto it = arguments.begin(); it != arguments.end();) {
+        if (*it != "--screenshot") {
+            ++it;
+            continue;
+        }
+        if (it + 1 == arguments.end() || it[1].empty()) throw UsageError("--screenshot needs a file name");
+        file = it[1];
+        it = arguments.erase(it, it + 2);
+    }
+    return file;
+}
+
+WindowRunner::WindowRunner(RunnerOptions options, std::filesystem::path assets,
+                           std::vector<ScriptCommand> script, std::filesystem::path screenshot)
+    : options_(std::move(options)),
+      assets_(std::move(assets)),
+      script_(std::move(script)),
+      screenshot_(std::move(screenshot)) {}
+
+WindowRunner::~WindowRunner() {
+    player_.reset();
+    engine_.reset();
+}
+
+bool WindowRunner::OpenTrace() {
+    if (options_.trace.empty() || trace_.Open(options_.trace)) return true;
+    WriteLine(stderr, "digit-runner: ", "cannot create the trace file '" + options_.trace + "'");
+    return false;
+}
+
+int WindowRunner::Run() {
+    std::unique_ptr<engine::platform::Window> window;
+    try {
+        window = std::make_unique<engine::platform::Window>();
+    } catch (const engine::platform::WindowError& error) {
+        WriteLine(stderr,
+                  "digit-runner: ", std::string(error.what()) + " (--headless runs without a window)");
+        return kExitUsage;
+    }
+
+    engine::EngineConfig config;
+    config.resourceRoots.push_back(assets_);
+    for (const auto& root : options_.dataRoots) config.resourceRoots.push_back(root);
+    config.homeDirectory = options_.home;
+    config.seed = options_.seed;
+    config.echoLog = false;
+    engine_ = std::make_unique<engine::Engine>(config);
+    Hook();
+    AttachAudio();
+    engine::Engine& engine = *engine_;
+    engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
+    player_ = std::make_unique<ScriptPlayer>(engine, trace_, std::move(script_));
+
+    std::unique_ptr<engine::platform::Renderer> renderer;
+    try {
+        renderer = std::make_unique<engine::platform::Renderer>(engine);
+        engine.LoadScene(options_.scene);
+    } catch (const std::exception& error) {
+        WriteLine(stderr, "digit-runner: ", error.what());
+        return kExitData;
+    }
+
+    stopRequested = 0;
+    std::signal(SIGINT, RequestWindowStop);
+    std::signal(SIGTERM, RequestWindowStop);
+    engine::platform::FramePacer pacer;
+    float delta = kFirstFrame;
+    while (!dataError_) {
+        const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine);
+        player_->ApplyDue(engine.time().unscaledTime());
+        if (!open || dataError_ || player_->quitRequested() || ReachedEnd() || stopRequested) break;
+        engine.Step(delta);
+        window->SetVSync(engine.time().vSyncCount);
+        renderer->Draw(window->drawableSize());
+        window->Present();
+        delta = pacer.EndFrame(engine.time());
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    // The last frame is drawn again rather than read after the swap, whose back buffer holds
+    // nothing defined.
+    if (!screenshot_.empty()) {
+        renderer->Draw(window->drawableSize());
+        if (!renderer->SaveScreenshot(screenshot_, window->drawableSize()))
+            WriteLine(stderr, "digit-runner: ", "cannot write the screenshot '" + screenshot_.string() + "'");
+    }
+    if (!dataError_) engine.Quit();
+
+    player_.reset();
+    renderer.reset();
+    engine_.reset();
+    window.reset();
+    trace_.Close();
+    return dataError_ ? kExitData : kExitOk;
+}
+
+void WindowRunner::AttachAudio() {
+    std::string reason;
+    auto device = engine::platform::SdlAudioBackend::Open(*engine_, reason);
+    if (!device) {
+        engine_->log().Warning("[Audio] no sound device (" + reason + "); the game plays silently");
+        return;
+    }
+    engine_->System<engine::AudioSystem>().SetBackend(std::move(device));
+}
+
+bool WindowRunner::ReachedEnd() const {
+    return options_.until && engine_->time().unscaledTime() + kTimeSlack >= *options_.until;
+}
+
+void WindowRunner::Hook() {
+    engine::Engine& engine = *engine_;
+    trace_.SetClock(engine.time());
+    engine.log().AddSink([this](engine::LogLevel level, const std::string& text) { OnLog(level, text); });
+    engine.onError = [this](const std::string& where, const std::string& message) {
+        OnError(where, message);
+    };
+    engine.onSceneLoaded = [this, previous = std::move(engine.onSceneLoaded)](const std::string& name) {
+        if (previous) previous(name);
+        nlohmann::ordered_json body = nlohmann::ordered_json::object();
+        body["event"] = "loaded";
+        body["name"] = name;
+        trace_.Write("scene", body);
+        gameEvents_.SubscribeToLoadedScene();
+    };
+    engine.time().onTimeScaleChanged = [this](float value) {
+        nlohmann::ordered_json body = nlohmann::ordered_json::object();
+        body["value"] = value;
+        trace_.Write("timescale", body);
+    };
+    engine.preferences().onSave = [this] { trace_.Write("prefs", {{"event", "save"}}); };
+    engine.System<engine::AnalyticsService>().onEvent = [this](engine::ProgressionStatus status,
+                                                               const std::string& progression) {
+        nlohmann::ordered_json body = nlohmann::ordered_json::object();
+        body["status"] = engine::ProgressionStatusName(status);
+        body["progression"] = progression;
+        trace_.Write("analytics", body);
+    };
+}
+
+void WindowRunner::OnLog(engine::LogLevel level, const std::string& text) {
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["level"] = engine::Log::LevelName(level);
+    body["text"] = text;
+    trace_.Write("log", body);
+    const std::string prefix = std::string("[") + engine::Log::LevelName(level) + "] ";
+    if (level != engine::LogLevel::Info)
+        WriteLine(stderr, prefix, text);
+    else if (!trace_.toStandardOutput())
+        WriteLine(stdout, prefix, text);
+}
+
+void WindowRunner::OnError(const std::string& where, const std::string& message) {
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["message"] = message;
+    body["where"] = where;
+    trace_.Write("error", body);
+    if (ReportingDataError()) dataError_ = true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameEventTracer.h"
+#include "RunnerOptions.h"
+#include "ScriptCommand.h"
+#include "TraceWriter.h"
+
+namespace engine {
+class Engine;
+enum class LogLevel;
+}  // namespace engine
+class ScriptPlayer;
+
+// Runs the game in a 720x1280 window at real frame time, with sound when a device opens:
+// the pointer is the mouse or touches, and closing the window quits as the application does.
+// The headless options keep their meaning where real time allows: --data, --home, --seed,
+// --scene, --script and --until run on real seconds, --trace writes the same records (their
+// times are real, so runs differ); --dt is ignored. --screenshot FILE writes the last frame.
+//
+// Bad content ends the run as headless: a scene that cannot load, or a data error caught at a
+// callback boundary, stops it with kExitData and without the quit callbacks.
+class WindowRunner {
+public:
+    // Removes "--screenshot FILE" from the arguments and returns FILE (empty when absent);
+    // raises UsageError when the file name is missing.
+    static std::filesystem::path TakeScreenshotOption(std::vector<std::string>& arguments);
+
+    WindowRunner(RunnerOptions options, std::filesystem::path assets, std::vector<ScriptCommand> script,
+                 std::filesystem::path screenshot);
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+    ~WindowRunner();
+
+    bool OpenTrace();
+    int Run();
+
+private:
+    void Hook();
+    void AttachAudio();
+    void OnLog(engine::LogLevel level, const std::string& text);
+    void OnError(const std::string& where, const std::string& message);
+    bool ReachedEnd() const;
+
+    RunnerOptions options_;
+    std::filesystem::path assets_;
+    std::vector<ScriptCommand> script_;
+    std::filesystem::path screenshot_;
+    TraceWriter trace_;
+    GameEventTracer gameEvents_{trace_};
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<ScriptPlayer> player_;
+    bool dataError_ = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::platform {
+
+// Plays audio sources on the default SDL sound device, mixing their WAV clips (loaded once,
+// converted to the device's rate) with each source's volume, pitch and looping.
+class SdlAudioBackend : public AudioBackend {
+public:
+    // Null, with the reason, when no sound device can be opened.
+    static std::unique_ptr<SdlAudioBackend> Open(Engine& engine, std::string& reason);
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+    ~SdlAudioBackend() override;
+
+    void Start(const AudioSource& source) override;
+    void Stop(const AudioSource& source) override;
+    void Update(const AudioSource& source) override;
+
+    int playingVoices() const;
+
+private:
+    // Interleaved stereo floats at the device's rate.
+    struct Clip {
+        std::vector<float> samples;
+        std::size_t frames() const { return samples.size() / 2; }
+    };
+    struct Voice {
+        const AudioSource* source;
+        const Clip* clip;
+        double position;  // in frames, fractional under pitch
+        float volume;
+        float pitch;
+        bool loop;
+    };
+
+    explicit SdlAudioBackend(Engine& engine);
+    bool OpenDevice(std::string& reason);
+    static void Fill(void* self, Uint8* stream, int bytes);
+    void Mix(float* out, int frames);
+    const Clip* LoadClip(const std::string& resourcePath);
+
+    Engine* engine_;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    bool audioStarted_ = false;
+    std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;  // null: failed, warned once
+    std::vector<Voice> voices_;  // shared with the device thread under the device lock
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace engine::platform {
+
+// The window could not be made: no video driver, or no GL 3.3 core context.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowSettings {
+    std::string title = "Digit Runner";
+    int width = 720;  // a portrait phone
+    int height = 1280;
+};
+
+// An SDL window with a current GL 3.3 core context. It works on a desktop, under Xvfb and on
+// SDL's offscreen driver with no display at all.
+class Window {
+public:
+    explicit Window(const WindowSettings& settings = {});
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // In window coordinates, which pointer positions use.
+    glm::ivec2 size() const;
+    // The back buffer in pixels (larger than size() on high-density screens).
+    glm::ivec2 drawableSize() const;
+
+    // Asks for the swap to wait for the screen when `vSyncCount` is above 0. Drivers that
+    // cannot (Xvfb) refuse; that is not an error, the frame pacing still holds the rate.
+    // Repeating the current request costs nothing.
+    void SetVSync(int vSyncCount);
+
+    void Present();
+    SDL_Window* handle() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    int requestedVSync_ = -1;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,41 @@
+#include "engine/platform/FramePacer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Clock.h"
+
+namespace engine::platform {
+
+namespace {
+constexpr double kLongestFrame = 0.25;
+constexpr double kRefreshRate = 60.0;
+
+double SecondsSince(std::uint64_t then) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - then) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+FramePacer::FramePacer() : last_(SDL_GetPerformanceCounter()) {}
+
+double FramePacer::FrameSeconds(int targetFrameRate, int vSyncCount) {
+    if (vSyncCount > 0) return vSyncCount / kRefreshRate;
+    return targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
+}
+
+float FramePacer::EndFrame(const Clock& clock) {
+    const double frame = FrameSeconds(clock.targetFrameRate, clock.vSyncCount);
+    // Sleep most of the wait and spin the last millisecond, as sleeps overshoot.
+    for (double left = frame - SecondsSince(last_); left > 0.0; left = frame - SecondsSince(last_)) {
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double elapsed =
+        static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    return static_cast<float>(std::min(elapsed, kLongestFrame));
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,155 @@
+#include "engine/platform/SdlAudioBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine::platform {
+
+namespace {
+constexpr std::size_t kMaxVoices = 64;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(Engine& engine, std::string& reason) {
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend(engine));
+    if (!backend->OpenDevice(reason)) return nullptr;
+    return backend;
+}
+
+SdlAudioBackend::SdlAudioBackend(Engine& engine) : engine_(&engine) {
+    voices_.reserve(kMaxVoices);
+}
+
+bool SdlAudioBackend::OpenDevice(std::string& reason) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    audioStarted_ = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = 48000;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = &SdlAudioBackend::Fill;
+    wanted.userdata = this;
+    // Any rate the device prefers, but always stereo floats, which Mix writes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::Fill(void* self, Uint8* stream, int bytes) {
+    static_cast<SdlAudioBackend*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                             bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+void SdlAudioBackend::Start(const AudioSource& source) {
+    const Clip* clip = LoadClip(source.clip.resourcePath);
+    if (!clip) return;
+    const Voice voice{&source, clip, 0.0, source.volume, source.pitch, source.loop};
+    SDL_LockAudioDevice(device_);
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == &source; });
+    if (it != voices_.end())
+        *it = voice;
+    else if (voices_.size() < kMaxVoices)
+        voices_.push_back(voice);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioBackend::Stop(const AudioSource& source) {
+    SDL_LockAudioDevice(device_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.source == &source; });
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioBackend::Update(const AudioSource& source) {
+    SDL_LockAudioDevice(device_);
+    for (Voice& v : voices_)
+        if (v.source == &source) {
+            v.volume = source.volume;
+            v.pitch = source.pitch;
+            v.loop = source.loop;
+        }
+    SDL_UnlockAudioDevice(device_);
+}
+
+int SdlAudioBackend::playingVoices() const {
+    SDL_LockAudioDevice(device_);
+    const int count = static_cast<int>(voices_.size());
+    SDL_UnlockAudioDevice(device_);
+    return count;
+}
+
+void SdlAudioBackend::Mix(float* out, int frames) {
+    std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
+    for (Voice& v : voices_) {
+        const std::size_t length = v.clip->frames();
+        const double step = std::max(0.0f, v.pitch);
+        for (int f = 0; f < frames && length > 0; ++f) {
+            if (v.position >= static_cast<double>(length)) {
+                if (!v.loop) break;
+                v.position -=
+                    static_cast<double>(length) * std::floor(v.position / static_cast<double>(length));
+            }
+            const auto i = static_cast<std::size_t>(v.position);
+            out[2 * f] += v.clip->samples[2 * i] * v.volume;
+            out[2 * f + 1] += v.clip->samples[2 * i + 1] * v.volume;
+            v.position += step;
+        }
+    }
+    // A finished voice leaves on the device thread; the AudioSystem stops it on game time too.
+    std::erase_if(voices_, [](const Voice& v) {
+        return !v.loop && v.position >= static_cast<double>(v.clip->frames());
+    });
+    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+const SdlAudioBackend::Clip* SdlAudioBackend::LoadClip(const std::string& resourcePath) {
+    if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second.get();
+    std::unique_ptr<Clip>& slot = clips_[resourcePath];
+    const auto file = engine_->resources().roots().Find(resourcePath, AudioClip::Extension);
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!file || !SDL_LoadWAV(file->string().c_str(), &spec, &data, &length)) {
+        engine_->log().Warning("[Audio] cannot load the sound clip '" + resourcePath + AudioClip::Extension +
+                               "': " + (file ? SDL_GetError() : "no such file"));
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec_.freq) < 0) {
+        engine_->log().Warning("[Audio] cannot convert the sound clip '" + resourcePath +
+                               AudioClip::Extension + "'");
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
+                              static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(buffer.data(), data, length);
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed) SDL_ConvertAudio(&cvt);
+    const auto converted = static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+    auto clip = std::make_unique<Clip>();
+    clip->samples.resize(converted / sizeof(float));
+    std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(float));
+    slot = std::move(clip);
+    return slot.get();
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,58 @@
+#include "ShaderProgram.h"
+
+#include "DriverAllocationScope.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine::platform {
+
+namespace {
+
+GLuint Compile(const char* name, GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("the ") + name +
+                             (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                             " shader does not compile: " + log);
+}
+
+}  // namespace
+
+ShaderProgram::ShaderProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+    const DriverAllocationScope driver;
+    const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = 0;
+    try {
+        fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return;
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    glDeleteProgram(program_);
+    throw std::runtime_error(std::string("the ") + name + " shader does not link: " + log);
+}
+
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(program_);
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace engine::platform {
+
+// A linked GL program; raises std::runtime_error with the compiler's log when a stage fails.
+class ShaderProgram {
+public:
+    ShaderProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    ~ShaderProgram();
+
+    GLuint id() const { return program_; }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    void Use() const { glUseProgram(program_); }
+
+private:
+    GLuint program_ = 0;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,66 @@
+#include "engine/platform/Window.h"
+
+#include <epoxy/gl.h>
+
+#include "DriverAllocationScope.h"
+
+namespace engine::platform {
+
+Window::Window(const WindowSettings& settings) {
+    const DriverAllocationScope driver;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError(std::string("no video driver: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.width, settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot open a window: " + reason);
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_ || epoxy_gl_version() < 33) {
+        const std::string reason = context_ ? "the driver gives less than GL 3.3" : SDL_GetError();
+        if (context_) SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot make a GL 3.3 core context: " + reason);
+    }
+}
+
+Window::~Window() {
+    const DriverAllocationScope driver;
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::size() const {
+    glm::ivec2 s{0};
+    SDL_GetWindowSize(window_, &s.x, &s.y);
+    return s;
+}
+
+glm::ivec2 Window::drawableSize() const {
+    glm::ivec2 s{0};
+    SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+    return s;
+}
+
+void Window::SetVSync(int vSyncCount) {
+    if (vSyncCount == requestedVSync_) return;
+    requestedVSync_ = vSyncCount;
+    // SDL swaps once per refresh at most; a request for more refreshes per swap gets one,
+    // and the frame pacing makes up the rest.
+    SDL_GL_SetSwapInterval(vSyncCount > 0 ? 1 : 0);
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine::platform

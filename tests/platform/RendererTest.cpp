@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Renderer.h"
+#include "engine/platform/Window.h"
+#include "engine/render/SceneLook.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Drawn without any display, so the test runs the same on a desktop and in CI.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            window_ = std::make_unique<engine::platform::Window>();
+        } catch (const engine::platform::WindowError& error) {
+            GTEST_SKIP() << "no GL context here: " << error.what();
+        }
+        // One folder per test: ctest runs tests side by side.
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dr-platform-render-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        engine::EngineConfig config;
+        config.resourceRoots = {DR_ASSETS_DIR, std::filesystem::path(DR_TEST_DATA_DIR) / "platform"};
+        config.homeDirectory = dir_;
+        config.echoLog = false;
+        engine_ = std::make_unique<engine::Engine>(config);
+        engine_->System<engine::Input>().SetScreenSize(glm::vec2(window_->size()));
+        renderer_ = std::make_unique<engine::platform::Renderer>(*engine_);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        engine_.reset();
+        window_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Draws one frame and reads it back through a screenshot file, top row first.
+    void Shoot() {
+        engine_->Step(1.0f / 30.0f);
+        renderer_->Draw(window_->drawableSize());
+        const auto file = dir_ / "frame.png";
+        ASSERT_TRUE(renderer_->SaveScreenshot(file, window_->drawableSize()));
+        int channels = 0;
+        pixels_.reset(stbi_load(file.string().c_str(), &width_, &height_, &channels, 3));
+        ASSERT_TRUE(pixels_) << "the screenshot " << file << " is not a readable PNG";
+    }
+    Pixel At(int x, int y) const {
+        const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<engine::platform::Window> window_;
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::platform::Renderer> renderer_;
+    struct FreeImage {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<unsigned char, FreeImage> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
+TEST_F(RendererTest, DrawsTheSceneSkyAndUiWhereTheyBelong) {
+    engine_->LoadScene("RenderCheck");
+    engine_->System<engine::SceneLook>().SetSkybox(
+        engine_->resources().Load<engine::Material>("Materials/Sky"));
+    Shoot();
+    ASSERT_EQ(width_, 720);
+    ASSERT_EQ(height_, 1280);
+
+    const Pixel cube = At(360, 640);
+    EXPECT_GT(cube.r, 150) << "the lit red cube fills the middle";
+    EXPECT_LT(cube.g + cube.b, 40);
+
+    const Pixel zenith = At(50, 2), horizon = At(50, 638);
+    EXPECT_GT(zenith.b - zenith.r, 80) << "the sky turns to its top colour upwards";
+    EXPECT_GT(horizon.r, 230) << "and is its horizon colour straight ahead";
+    EXPECT_GT(horizon.b, 230);
+
+    const Pixel hidden = At(360, 86);
+    EXPECT_LT(hidden.r - hidden.b, 40) << "a cube on an inactive object is not drawn";
+
+    const Pixel standIn = At(94, 418), mirrored = At(720 - 94, 418);
+    EXPECT_GT(standIn.r - standIn.g, mirrored.r - mirrored.g + 50)
+        << "a mesh the renderer lacks is a see-through box of its authored bounds";
+    EXPECT_GT(standIn.g, 60) << "that lets the sky show through";
+
+    const Pixel image = At(50, 1230);
+    EXPECT_EQ(image.r + image.b, 0) << "the green image sits in the bottom-left corner";
+    EXPECT_EQ(image.g, 255);
+
+    const Pixel liquid = At(670, 1230), above = At(670, 1130);
+    EXPECT_GT(liquid.b, 200) << "the bar is full to half its height";
+    EXPECT_LT(above.b, 30);
+
+    int yellow = 0;
+    for (int y = 885; y < 1035; ++y)
+        for (int x = 160; x < 560; ++x) {
+            const Pixel p = At(x, y);
+            yellow += p.r > 200 && p.g > 200 && p.b < 60;
+        }
+    EXPECT_GT(yellow, 500) << "the label's glyphs are drawn in its rectangle";
+}
+
+TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {
+    engine_->LoadScene("RenderCheck");
+    engine_->scene().FindByName("Camera")->SetActive(false);
+    Shoot();
+    const Pixel middle = At(360, 640);
+    EXPECT_EQ(middle.r + middle.g + middle.b, 0);
+    EXPECT_EQ(At(50, 1230).g, 255);
+}
+
+}  // namespace
