@@ -88,7 +88,7 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
 
 const char* RunnerOptions::HelpText() {
     return "usage: digit-runner [options]\n"
-           "  --headless        no window and no audio device (the only mode so far)\n"
+           "  --headless        no window and no audio device; fixed frame time, as fast as possible\n"
            "  --dt SECONDS      fixed frame time, default 1/30\n"
            "  --data DIR        resource root overlaid on the shipped assets (repeatable, in order)\n"
            "  --home DIR        where the preferences and analytics files live\n"
@@ -98,6 +98,7 @@ const char* RunnerOptions::HelpText() {
            "  --trace FILE|-    write the trace, one JSON object a line ('-': standard output)\n"
            "  --scene NAME      start Scenes/NAME instead of the boot scene\n"
            "  --validate        check every scene, template and data asset in the roots, then exit\n"
+           "  --screenshot FILE write the last frame as a PNG when the run ends (window only)\n"
            "  --help            this text\n"
            "Script commands: down X Y, move X Y, up, tap X Y, drag DX SECONDS, press NAME,\n"
            "call OBJECT OPERATION [ARG], focus true|false, dump, quit. See docs/runner.md.\n";
