@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineEventTracer.h"
 #include "GameEventTracer.h"
 #include "RunnerExit.h"
 #include "RunnerOptions.h"
@@ -13,7 +14,6 @@
 
 namespace engine {
 class Engine;
-enum class LogLevel;
 }  // namespace engine
 class ScriptPlayer;
 
@@ -38,10 +38,6 @@ public:
     int Run();
 
 private:
-    void Hook();
-    void OnLog(engine::LogLevel level, const std::string& text);
-    void OnError(const std::string& where, const std::string& message);
-    void OnSceneLoaded(const std::string& name);
     bool ReachedEnd() const;
 
     RunnerOptions options_;
@@ -51,7 +47,7 @@ private:
     // (destruction callbacks) still reach the trace.
     TraceWriter trace_;
     GameEventTracer gameEvents_{trace_};
+    EngineEventTracer events_{trace_, gameEvents_};
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScriptPlayer> player_;
-    bool dataError_ = false;
 };

@@ -2,11 +2,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <exception>
 
 #include "RunnerExit.h"
 #include "ScriptPlayer.h"
-#include "engine/DataError.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,7 +14,6 @@
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
-#include "engine/services/AnalyticsService.h"
 
 namespace {
 
@@ -29,20 +26,7 @@ constexpr double kTimeSlack = 1e-6;
 constexpr float kFirstFrame = 1.0f / 60.0f;
 
 void WriteLine(std::FILE* out, const std::string& prefix, const std::string& text) {
-    const std::string line = prefix + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), out);
-}
-
-bool ReportingDataError() {
-    const std::exception_ptr current = std::current_exception();
-    if (!current) return false;
-    try {
-        std::rethrow_exception(current);
-    } catch (const engine::DataError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    EngineEventTracer::WriteLine(out, prefix, text);
 }
 
 }  // namespace
@@ -96,7 +80,7 @@ int WindowRunner::Run() {
     config.seed = options_.seed;
     config.echoLog = false;
     engine_ = std::make_unique<engine::Engine>(config);
-    Hook();
+    events_.Attach(*engine_);
     AttachAudio();
     engine::Engine& engine = *engine_;
     engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
@@ -116,10 +100,10 @@ int WindowRunner::Run() {
     std::signal(SIGTERM, RequestWindowStop);
     engine::platform::FramePacer pacer;
     float delta = kFirstFrame;
-    while (!dataError_) {
+    while (!events_.dataError()) {
         const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine);
         player_->ApplyDue(engine.time().unscaledTime());
-        if (!open || dataError_ || player_->quitRequested() || ReachedEnd() || stopRequested) break;
+        if (!open || events_.dataError() || player_->quitRequested() || ReachedEnd() || stopRequested) break;
         engine.Step(delta);
         window->SetVSync(engine.time().vSyncCount);
         renderer->Draw(window->drawableSize());
@@ -135,14 +119,14 @@ int WindowRunner::Run() {
         if (!renderer->SaveScreenshot(screenshot_, window->drawableSize()))
             WriteLine(stderr, "digit-runner: ", "cannot write the screenshot '" + screenshot_.string() + "'");
     }
-    if (!dataError_) engine.Quit();
+    if (!events_.dataError()) engine.Quit();
 
     player_.reset();
     renderer.reset();
     engine_.reset();
     window.reset();
     trace_.Close();
-    return dataError_ ? kExitData : kExitOk;
+    return events_.dataError() ? kExitData : kExitOk;
 }
 
 void WindowRunner::AttachAudio() {
@@ -159,52 +143,3 @@ bool WindowRunner::ReachedEnd() const {
     return options_.until && engine_->time().unscaledTime() + kTimeSlack >= *options_.until;
 }
 
-void WindowRunner::Hook() {
-    engine::Engine& engine = *engine_;
-    trace_.SetClock(engine.time());
-    engine.log().AddSink([this](engine::LogLevel level, const std::string& text) { OnLog(level, text); });
-    engine.onError = [this](const std::string& where, const std::string& message) {
-        OnError(where, message);
-    };
-    engine.onSceneLoaded = [this, previous = std::move(engine.onSceneLoaded)](const std::string& name) {
-        if (previous) previous(name);
-        nlohmann::ordered_json body = nlohmann::ordered_json::object();
-        body["event"] = "loaded";
-        body["name"] = name;
-        trace_.Write("scene", body);
-        gameEvents_.SubscribeToLoadedScene();
-    };
-    engine.time().onTimeScaleChanged = [this](float value) {
-        nlohmann::ordered_json body = nlohmann::ordered_json::object();
-        body["value"] = value;
-        trace_.Write("timescale", body);
-    };
-    engine.preferences().onSave = [this] { trace_.Write("prefs", {{"event", "save"}}); };
-    engine.System<engine::AnalyticsService>().onEvent = [this](engine::ProgressionStatus status,
-                                                               const std::string& progression) {
-        nlohmann::ordered_json body = nlohmann::ordered_json::object();
-        body["status"] = engine::ProgressionStatusName(status);
-        body["progression"] = progression;
-        trace_.Write("analytics", body);
-    };
-}
-
-void WindowRunner::OnLog(engine::LogLevel level, const std::string& text) {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["level"] = engine::Log::LevelName(level);
-    body["text"] = text;
-    trace_.Write("log", body);
-    const std::string prefix = std::string("[") + engine::Log::LevelName(level) + "] ";
-    if (level != engine::LogLevel::Info)
-        WriteLine(stderr, prefix, text);
-    else if (!trace_.toStandardOutput())
-        WriteLine(stdout, prefix, text);
-}
-
-void WindowRunner::OnError(const std::string& where, const std::string& message) {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["message"] = message;
-    body["where"] = where;
-    trace_.Write("error", body);
-    if (ReportingDataError()) dataError_ = true;
-}

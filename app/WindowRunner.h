@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineEventTracer.h"
 #include "GameEventTracer.h"
 #include "RunnerOptions.h"
 #include "ScriptCommand.h"
@@ -12,7 +13,6 @@
 
 namespace engine {
 class Engine;
-enum class LogLevel;
 }  // namespace engine
 class ScriptPlayer;
 
@@ -40,10 +40,7 @@ public:
     int Run();
 
 private:
-    void Hook();
     void AttachAudio();
-    void OnLog(engine::LogLevel level, const std::string& text);
-    void OnError(const std::string& where, const std::string& message);
     bool ReachedEnd() const;
 
     RunnerOptions options_;
@@ -52,7 +49,7 @@ private:
     std::filesystem::path screenshot_;
     TraceWriter trace_;
     GameEventTracer gameEvents_{trace_};
+    EngineEventTracer events_{trace_, gameEvents_};
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScriptPlayer> player_;
-    bool dataError_ = false;
 };
