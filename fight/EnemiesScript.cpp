@@ -44,7 +44,7 @@ bool IsZero(const glm::vec3& v) {
 }  // namespace
 
 void EnemiesScript::OnCreate() {
-    _numberScript = object().GetComponent<NumberScript>();
+    _numberScript = object().FindComponent<NumberScript>();
 }
 
 void EnemiesScript::OnFirstFrame() {
@@ -172,7 +172,7 @@ void EnemiesScript::TriggerAnim(const std::string& animName) {
         engine::SceneObject* model = list[static_cast<std::size_t>(index)].Get();
         const engine::SceneObject* rowObject = rows[row]->Get();
         if (!model || !rowObject || !model->activeSelf() || !rowObject->activeSelf()) continue;
-        if (auto* animator = model->GetComponent<engine::AnimationController>()) animator->RaiseTrigger(animName);
+        if (auto* animator = model->FindComponent<engine::AnimationController>()) animator->RaiseTrigger(animName);
     }
 }
 

@@ -7,12 +7,12 @@
 #include "engine/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 
-void BarrierClamp::OnCreate() { box_ = object().GetComponent<engine::BoxCollider>(); }
+void BarrierClamp::OnCreate() { box_ = object().FindComponent<engine::BoxCollider>(); }
 
 void BarrierClamp::OnContactStay(engine::Collider& other) {
     engine::SceneObject& player = other.object();
     if (!player.CompareTag("Character")) return;
-    if (!box_) box_ = object().GetComponent<engine::BoxCollider>();
+    if (!box_) box_ = object().FindComponent<engine::BoxCollider>();
     if (!box_) return;
     const engine::Bounds zone = box_->worldBounds();
     glm::vec3 at = player.position();

@@ -60,25 +60,25 @@ const glm::vec3 kBackwardSpin{0.0f, -360.0f, 0.0f};
 
 std::int32_t CharacterScript::Number() const {
     if (number_) return number_->myNumber;
-    const NumberScript* own = object().GetComponent<NumberScript>();
+    const NumberScript* own = object().FindComponent<NumberScript>();
     return own ? own->myNumber : 0;
 }
 
 void CharacterScript::SetNumber(std::int32_t value) {
-    if (!number_) number_ = object().GetComponent<NumberScript>();
+    if (!number_) number_ = object().FindComponent<NumberScript>();
     if (!number_) throw std::runtime_error("[CharacterScript] " + object().Path() + " has no NumberScript");
     number_->myNumber = value;
 }
 
 SwerveMovement* CharacterScript::Movement() {
-    if (!movement_) movement_ = object().GetComponent<SwerveMovement>();
+    if (!movement_) movement_ = object().FindComponent<SwerveMovement>();
     return movement_.Get();
 }
 
 void CharacterScript::OnCreate() {
-    number_ = object().GetComponent<NumberScript>();
-    movement_ = object().GetComponent<SwerveMovement>();
-    box_ = object().GetComponent<engine::BoxCollider>();
+    number_ = object().FindComponent<NumberScript>();
+    movement_ = object().FindComponent<SwerveMovement>();
+    box_ = object().FindComponent<engine::BoxCollider>();
 
     UpgradeManager* upgrades = UpgradeManager::Instance();
     if (upgrades) {
@@ -272,7 +272,7 @@ std::int32_t CharacterScript::RowIndex(int row) const {
 
 engine::AnimationController* CharacterScript::ShownAnimator(int row) const {
     if (!IsShown(row)) return nullptr;
-    return RowList(row)[static_cast<std::size_t>(RowIndex(row))]->GetComponent<engine::AnimationController>();
+    return RowList(row)[static_cast<std::size_t>(RowIndex(row))]->FindComponent<engine::AnimationController>();
 }
 
 bool CharacterScript::IsShown(int row) const {
@@ -300,7 +300,7 @@ void CharacterScript::ChangeAnim(const std::string& animName, bool active) {
 void CharacterScript::OnContactEnter(engine::Collider& other) {
     engine::SceneObject& gate = other.object();
     if (gate.CompareTag("Number") || gate.CompareTag("Multiplication") || gate.CompareTag("Division")) {
-        const NumberScript* value = gate.GetComponent<NumberScript>();
+        const NumberScript* value = gate.FindComponent<NumberScript>();
         if (!value) throw std::runtime_error("[CharacterScript] Gate has no NumberScript : " + gate.Path());
         if (gate.CompareTag("Number")) {
             CalculateCollection(value->myNumber);
@@ -316,7 +316,7 @@ void CharacterScript::OnContactEnter(engine::Collider& other) {
         CheckMyNumber();
         TriggerAnim("isStumble");
         if (obstacleText) {
-            if (auto* animator = obstacleText->GetComponent<engine::AnimationController>()) animator->RaiseTrigger("isCrash");
+            if (auto* animator = obstacleText->FindComponent<engine::AnimationController>()) animator->RaiseTrigger("isCrash");
         }
     } else if (gate.CompareTag("FinishGate")) {
         OnFinishGate();
@@ -347,7 +347,7 @@ void CharacterScript::OnFinishGate() {
     EnemiesScript* enemy = enemiesScript.Get();
     if (!enemy) throw std::runtime_error("[CharacterScript] enemiesScript is not set : " + object().Path());
     if (!finishPoint) throw std::runtime_error("[CharacterScript] finishPoint is not set : " + object().Path());
-    const NumberScript* enemyNumber = enemy->object().GetComponent<NumberScript>();
+    const NumberScript* enemyNumber = enemy->object().FindComponent<NumberScript>();
     if (!enemyNumber) throw std::runtime_error("[CharacterScript] Enemy has no NumberScript : " + enemy->object().Path());
 
     const std::int32_t arriving = Number();
@@ -383,7 +383,7 @@ void CharacterScript::OnFightStart() {
 void CharacterScript::SetTrueGloves() {
     for (int row = 0; row < 4; ++row) {
         for (const ObjectHandle& model : RowList(row)) {
-            const FightingNumbers* gloves = model ? model->GetComponent<FightingNumbers>() : nullptr;
+            const FightingNumbers* gloves = model ? model->FindComponent<FightingNumbers>() : nullptr;
             if (!gloves) continue;
             SetActive(gloves->rGloves, true);
             SetActive(gloves->lGloves, true);
@@ -395,8 +395,8 @@ void CharacterScript::SetInvokeCam2() { CallLater("SetCamVibration", 0.3f); }
 
 void CharacterScript::SetCamVibration() {
     if (!camera2) return;
-    engine::CameraNoise* noise = camera2->GetComponent<engine::CameraNoise>();
-    if (!noise) noise = camera2->GetComponentInChildren<engine::CameraNoise>(true);
+    engine::CameraNoise* noise = camera2->FindComponent<engine::CameraNoise>();
+    if (!noise) noise = camera2->FindComponentInChildren<engine::CameraNoise>(true);
     if (noise) noise->frequencyGain = 0.0f;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/TypeRegistry.h"
 
 void StarsAnim::OnCreate() {
-    _animator = object().GetComponent<engine::AnimationController>();
+    _animator = object().FindComponent<engine::AnimationController>();
     CallLater("StartAnimator", delayTime);
 }
 

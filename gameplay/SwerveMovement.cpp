@@ -13,7 +13,7 @@ using Ostrale::Core::States::GamePlayState;
 
 void SwerveMovement::OnCreate() {
     isMovement = true;
-    drawer_ = object().GetComponent<engine::MeshDrawer>();
+    drawer_ = object().FindComponent<engine::MeshDrawer>();
     if (GamePlayState* gameplay = GamePlayState::Instance()) {
         gameplay->Gameplay_OnExecuted.Add(this, &SwerveMovement::Movement);
         subscribed_ = true;

@@ -42,19 +42,19 @@ void ReadPrefabPlacement(engine::ResourceStore& store, const engine::ObjectTempl
     bool haveRotation = false;
     bool haveScale = false;
     engine::TemplateRef nested;
-    const nlohmann::json* spec = &prefab.root();
+    const nlohmann::json* description = &prefab.root();
     while (true) {
-        if (!haveRotation && spec->contains("rotation")) {
-            rotation = engine::EulerToQuat(ReadVector((*spec)["rotation"]));
+        if (!haveRotation && description->contains("rotation")) {
+            rotation = engine::EulerToQuat(ReadVector((*description)["rotation"]));
             haveRotation = true;
         }
-        if (!haveScale && spec->contains("scale")) {
-            scale = ReadVector((*spec)["scale"]);
+        if (!haveScale && description->contains("scale")) {
+            scale = ReadVector((*description)["scale"]);
             haveScale = true;
         }
-        if ((haveRotation && haveScale) || !spec->contains("template")) return;
-        nested = store.LoadTemplate((*spec)["template"].get<std::string>());
-        spec = &nested->root();
+        if ((haveRotation && haveScale) || !description->contains("template")) return;
+        nested = store.LoadTemplate((*description)["template"].get<std::string>());
+        description = &nested->root();
     }
 }
 
@@ -177,7 +177,7 @@ void PoolBrain::PassiveToActive(PoolObjectClass& _targetPoolObjectClass, engine:
     MoveFirst(_targetPoolObjectClass.passiveObjects, _targetPoolObjectClass.activeObjects, targetObject);
     targetObject.SetParent(&levelRoot, true);
     targetObject.SetActive(true);
-    if (auto* poolable = targetObject.GetComponent<IPoolable>()) poolable->OnSpawned();
+    if (auto* poolable = targetObject.FindComponent<IPoolable>()) poolable->OnSpawned();
 }
 
 void PoolBrain::ActiveToPassive(PoolObjectClass& _targetPoolObjectClass, engine::SceneObject& targetObject) {
@@ -189,7 +189,7 @@ void PoolBrain::ActiveToPassive(PoolObjectClass& _targetPoolObjectClass, engine:
     targetObject.SetRotation(_targetPoolObjectClass.prefabRotation);
     targetObject.SetLocalScale(_targetPoolObjectClass.prefabScale);
     const engine::ObjectHandle handle(&targetObject);
-    if (auto* poolable = targetObject.GetComponent<IPoolable>()) poolable->OnPooled();
+    if (auto* poolable = targetObject.FindComponent<IPoolable>()) poolable->OnPooled();
     if (handle) targetObject.SetActive(false);
 }
 

@@ -21,7 +21,7 @@ void SoundBrain::InitializeBrain() {
     for (const auto& data : datas) {
         engine::SceneObject& holder = object().scene().CreateObject(data->audioName);
         holder.SetParent(&object(), true);
-        auto& source = holder.AddComponent<engine::AudioSource>();
+        auto& source = holder.CreateComponent<engine::AudioSource>();
         soundClasses.emplace_back(source, data);
     }
 }

@@ -27,7 +27,7 @@ float RotationDegrees(LiquidBar::Rotation rotation) {
 }  // namespace
 
 void LiquidBar::OnCreate() {
-    engine::Image* image = object().GetComponent<engine::Image>();
+    engine::Image* image = object().FindComponent<engine::Image>();
     if (instanciatedMaterial) {
         const engine::Shader* shader = engine::ShaderLibrary::Global().Find(kShaderName);
         if (!shader) throw std::runtime_error(std::string("LiquidBar: shader \"") + kShaderName + "\" is not declared");
@@ -45,7 +45,7 @@ void LiquidBar::OnCreate() {
 }
 
 void LiquidBar::UpdateMaterial() {
-    if (!mask) mask = object().GetComponent<engine::Image>();
+    if (!mask) mask = object().FindComponent<engine::Image>();
     SetMaterialFloat("_Rotation", RotationDegrees(rotation));
     pixelSize = MaskSize() * resolution;
     if (spherize) {
@@ -71,7 +71,7 @@ void LiquidBar::UpdateMaterial() {
 // rectangle adds to its anchors.
 glm::vec2 LiquidBar::MaskSize() const {
     if (mask && mask->preserveAspect && mask->sprite) return mask->sprite->size();
-    const engine::UIRect* rect = object().GetComponent<engine::UIRect>();
+    const engine::UIRect* rect = object().FindComponent<engine::UIRect>();
     return rect ? rect->relativeSize : glm::vec2(0.0f);
 }
 

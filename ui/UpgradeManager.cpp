@@ -160,7 +160,7 @@ void UpgradeManager::GetCoinParticle() {
     glm::vec3 start = winPanelCoinText->object().position();
     start.x += kCoinParticleOffsetX;
     copy.SetPosition(start);
-    BlockParticle* block = copy.GetComponent<BlockParticle>();
+    BlockParticle* block = copy.FindComponent<BlockParticle>();
     if (!block) throw std::runtime_error("UpgradeManager: coinParticle has no BlockParticle on its root");
     block->SetBlock(coinText->object(), 0.0f);
 }

@@ -17,8 +17,8 @@ const std::set<std::string, std::less<>> kObjectKeys = {"id",     "name",     "t
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
 const std::set<std::string, std::less<>> kOverrideKeys = {"path", "component", "fields"};
 
-std::string NameOf(const nlohmann::json& spec, const std::string& fallback) {
-    if (spec.is_object() && spec.contains("name") && spec["name"].is_string()) return spec["name"].get<std::string>();
+std::string NameOf(const nlohmann::json& description, const std::string& fallback) {
+    if (description.is_object() && description.contains("name") && description["name"].is_string()) return description["name"].get<std::string>();
     return fallback;
 }
 }  // namespace
@@ -100,35 +100,35 @@ void ObjectBuilder::DestroyCreated() {
     created_.clear();
 }
 
-void ObjectBuilder::RegisterId(const nlohmann::json& spec, SceneObject& object, Scope& scope) {
-    if (!spec.contains("id")) return;
-    if (!spec["id"].is_number_integer()) Fail(scope, object.name(), "id", "an id must be a whole number");
-    const long long id = spec["id"].get<long long>();
+void ObjectBuilder::RegisterId(const nlohmann::json& description, SceneObject& object, Scope& scope) {
+    if (!description.contains("id")) return;
+    if (!description["id"].is_number_integer()) Fail(scope, object.name(), "id", "an id must be a whole number");
+    const long long id = description["id"].get<long long>();
     if (!scope.ids.emplace(id, &object).second)
         Fail(scope, object.name(), "id", "id " + std::to_string(id) + " is used by two objects");
 }
 
-SceneObject& ObjectBuilder::CreateTree(const nlohmann::json& spec, SceneObject* parent, Scope& scope,
+SceneObject& ObjectBuilder::CreateTree(const nlohmann::json& description, SceneObject* parent, Scope& scope,
                                        const std::string& where) {
-    const std::string objectName = NameOf(spec, where);
-    if (!spec.is_object()) Fail(scope, where, "", "an object description must be a JSON object");
-    for (const auto& [key, value] : spec.items())
+    const std::string objectName = NameOf(description, where);
+    if (!description.is_object()) Fail(scope, where, "", "an object description must be a JSON object");
+    for (const auto& [key, value] : description.items())
         if (!kObjectKeys.contains(key)) Fail(scope, objectName, key, "unknown key of an object");
-    if (spec.contains("name") && !spec["name"].is_string()) Fail(scope, where, "name", "a name must be a string");
+    if (description.contains("name") && !description["name"].is_string()) Fail(scope, where, "name", "a name must be a string");
 
     SceneObject* object = nullptr;
-    if (spec.contains("template")) {
-        object = &CreateTemplateInstance(spec, parent, scope, objectName);
+    if (description.contains("template")) {
+        object = &CreateTemplateInstance(description, parent, scope, objectName);
     } else {
-        if (spec.contains("overrides")) Fail(scope, objectName, "overrides", "only a template instance has overrides");
+        if (description.contains("overrides")) Fail(scope, objectName, "overrides", "only a template instance has overrides");
         object = &scene_.CreateObject(objectName, parent);
         created_.emplace_back(object);
-        ApplyPlacement(*object, spec, scope);
-        RegisterId(spec, *object, scope);
-        AddComponents(*object, spec, scope);
+        ApplyPlacement(*object, description, scope);
+        RegisterId(description, *object, scope);
+        AddComponents(*object, description, scope);
     }
-    if (spec.contains("children")) {
-        const auto& children = spec["children"];
+    if (description.contains("children")) {
+        const auto& children = description["children"];
         if (!children.is_array()) Fail(scope, objectName, "children", "expected a list of objects");
         for (std::size_t i = 0; i < children.size(); ++i)
             CreateTree(children[i], object, scope, objectName + "/children[" + std::to_string(i) + "]");
@@ -136,64 +136,64 @@ SceneObject& ObjectBuilder::CreateTree(const nlohmann::json& spec, SceneObject* 
     return *object;
 }
 
-SceneObject& ObjectBuilder::CreateTemplateInstance(const nlohmann::json& spec, SceneObject* parent, Scope& scope,
+SceneObject& ObjectBuilder::CreateTemplateInstance(const nlohmann::json& description, SceneObject* parent, Scope& scope,
                                                    const std::string& objectName) {
-    if (!spec["template"].is_string())
+    if (!description["template"].is_string())
         Fail(scope, objectName, "template", "expected the resource path of an object template");
     ReadContext context;
     context.file = scope.file;
     context.objectName = objectName;
     context.field = "template";
     context.resources = &engine_.resources();
-    TemplateRef nested = engine_.resources().LoadTemplate(spec["template"].get<std::string>(), &context);
+    TemplateRef nested = engine_.resources().LoadTemplate(description["template"].get<std::string>(), &context);
 
     // The template's own ids live in a scope of their own.
     scopes_.push_back(Scope{nested->resourcePath(), {}});
     Scope& inner = scopes_.back();
     SceneObject& root = CreateTree(nested->root(), parent, inner, "root");
-    if (spec.contains("name")) root.SetName(spec["name"].get<std::string>());
-    ApplyPlacement(root, spec, scope);
-    RegisterId(spec, root, scope);
-    AddComponents(root, spec, scope);
-    AddOverrides(root, spec, scope);
+    if (description.contains("name")) root.SetName(description["name"].get<std::string>());
+    ApplyPlacement(root, description, scope);
+    RegisterId(description, root, scope);
+    AddComponents(root, description, scope);
+    AddOverrides(root, description, scope);
     return root;
 }
 
-void ObjectBuilder::ApplyPlacement(SceneObject& object, const nlohmann::json& spec, const Scope& scope) {
+void ObjectBuilder::ApplyPlacement(SceneObject& object, const nlohmann::json& description, const Scope& scope) {
     ScopeContext context(scope);
     context.file = scope.file;
     context.objectName = object.name();
     context.resources = &engine_.resources();
     auto readVector = [&](const char* key, glm::vec3& out) {
         context.field = key;
-        FieldTraits<glm::vec3>::Read(out, spec[key], context);
+        FieldTraits<glm::vec3>::Read(out, description[key], context);
     };
-    if (spec.contains("tag")) {
-        if (!spec["tag"].is_string()) Fail(scope, object.name(), "tag", "a tag must be a string");
-        object.SetTag(spec["tag"].get<std::string>());
+    if (description.contains("tag")) {
+        if (!description["tag"].is_string()) Fail(scope, object.name(), "tag", "a tag must be a string");
+        object.SetTag(description["tag"].get<std::string>());
     }
-    if (spec.contains("active")) {
-        if (!spec["active"].is_boolean()) Fail(scope, object.name(), "active", "expected true or false");
-        object.SetActive(spec["active"].get<bool>());
+    if (description.contains("active")) {
+        if (!description["active"].is_boolean()) Fail(scope, object.name(), "active", "expected true or false");
+        object.SetActive(description["active"].get<bool>());
     }
     glm::vec3 v;
-    if (spec.contains("position")) {
+    if (description.contains("position")) {
         readVector("position", v);
         object.SetLocalPosition(v);
     }
-    if (spec.contains("rotation")) {
+    if (description.contains("rotation")) {
         readVector("rotation", v);
         object.SetLocalEulerAngles(v);
     }
-    if (spec.contains("scale")) {
+    if (description.contains("scale")) {
         readVector("scale", v);
         object.SetLocalScale(v);
     }
 }
 
-void ObjectBuilder::AddComponents(SceneObject& object, const nlohmann::json& spec, const Scope& scope) {
-    if (!spec.contains("components")) return;
-    const auto& components = spec["components"];
+void ObjectBuilder::AddComponents(SceneObject& object, const nlohmann::json& description, const Scope& scope) {
+    if (!description.contains("components")) return;
+    const auto& components = description["components"];
     if (!components.is_array()) Fail(scope, object.name(), "components", "expected a list of components");
     for (std::size_t i = 0; i < components.size(); ++i) {
         const std::string where = "components[" + std::to_string(i) + "]";
@@ -225,9 +225,9 @@ void ObjectBuilder::AddComponents(SceneObject& object, const nlohmann::json& spe
     }
 }
 
-void ObjectBuilder::AddOverrides(SceneObject& root, const nlohmann::json& spec, const Scope& scope) {
-    if (!spec.contains("overrides")) return;
-    const auto& overrides = spec["overrides"];
+void ObjectBuilder::AddOverrides(SceneObject& root, const nlohmann::json& description, const Scope& scope) {
+    if (!description.contains("overrides")) return;
+    const auto& overrides = description["overrides"];
     if (!overrides.is_array()) Fail(scope, root.name(), "overrides", "expected a list of overrides");
     for (std::size_t i = 0; i < overrides.size(); ++i) {
         const std::string where = "overrides[" + std::to_string(i) + "]";

@@ -45,14 +45,14 @@ private:
     };
     class ScopeContext;
 
-    SceneObject& CreateTree(const nlohmann::json& spec, SceneObject* parent, Scope& scope, const std::string& where);
-    SceneObject& CreateTemplateInstance(const nlohmann::json& spec, SceneObject* parent, Scope& scope,
+    SceneObject& CreateTree(const nlohmann::json& description, SceneObject* parent, Scope& scope, const std::string& where);
+    SceneObject& CreateTemplateInstance(const nlohmann::json& description, SceneObject* parent, Scope& scope,
                                         const std::string& objectName);
-    void ApplyPlacement(SceneObject& object, const nlohmann::json& spec, const Scope& scope);
+    void ApplyPlacement(SceneObject& object, const nlohmann::json& description, const Scope& scope);
     void DestroyCreated();
-    void AddComponents(SceneObject& object, const nlohmann::json& spec, const Scope& scope);
-    void AddOverrides(SceneObject& root, const nlohmann::json& spec, const Scope& scope);
-    void RegisterId(const nlohmann::json& spec, SceneObject& object, Scope& scope);
+    void AddComponents(SceneObject& object, const nlohmann::json& description, const Scope& scope);
+    void AddOverrides(SceneObject& root, const nlohmann::json& description, const Scope& scope);
+    void RegisterId(const nlohmann::json& description, SceneObject& object, Scope& scope);
     void ApplyFields();
     [[noreturn]] void Fail(const Scope& scope, const std::string& object, const std::string& field,
                            const std::string& problem) const;

@@ -12,13 +12,13 @@ namespace engine {
 
 namespace {
 // Every template path the objects of a scene name, nested children included, in file order.
-void CollectTemplates(const nlohmann::json& spec, std::vector<std::string>& out) {
-    if (!spec.is_object()) return;
-    if (auto it = spec.find("template"); it != spec.end() && it->is_string()) {
+void CollectTemplates(const nlohmann::json& description, std::vector<std::string>& out) {
+    if (!description.is_object()) return;
+    if (auto it = description.find("template"); it != description.end() && it->is_string()) {
         const std::string path = it->get<std::string>();
         if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
     }
-    if (auto children = spec.find("children"); children != spec.end() && children->is_array())
+    if (auto children = description.find("children"); children != description.end() && children->is_array())
         for (const auto& child : *children) CollectTemplates(child, out);
 }
 }  // namespace
@@ -60,7 +60,7 @@ void SceneLoading::ReadFile() {
     templates_.clear();
     templatesLoaded_ = 0;
     if (auto objects = file_->find("objects"); objects != file_->end() && objects->is_array())
-        for (const auto& spec : *objects) CollectTemplates(spec, templates_);
+        for (const auto& description : *objects) CollectTemplates(description, templates_);
 }
 
 // The file counts as one piece of work and each template as another; building and

@@ -58,8 +58,8 @@ void AnimatedObjectsFrame(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         engine::SceneObject& object = engine.scene().CreateObject("Animated" + std::to_string(i));
         engine.scene().CreateObject("Body", &object);
-        object.AddComponent<AnimationBenchListener>();
-        auto& controller = object.AddComponent<engine::AnimationController>();
+        object.CreateComponent<AnimationBenchListener>();
+        auto& controller = object.CreateComponent<engine::AnimationController>();
         controller.SetStateMachine(machine);
         // Half of them run, and the clocks are spread so events fall on different frames.
         controller.SetBool("fast", i % 2 == 0);

@@ -42,12 +42,12 @@ TEST_F(GameBrainTest, StartUpBringsUpSoundsPoolsTheLevelThenTheTwoServicesBefore
 }
 
 TEST_F(GameBrainTest, AMissingServiceStopsTheStartUpWithAnErrorNamingItAndTheGameGoesOn) {
-    scene().CreateObject("LevelBrain").AddComponent<Level::LevelBrain>();
-    scene().CreateObject("PoolBrain").AddComponent<Pool::PoolBrain>();
-    scene().CreateObject("PrefsBrain").AddComponent<PrefsBrain>();
+    scene().CreateObject("LevelBrain").CreateComponent<Level::LevelBrain>();
+    scene().CreateObject("PoolBrain").CreateComponent<Pool::PoolBrain>();
+    scene().CreateObject("PrefsBrain").CreateComponent<PrefsBrain>();
     std::vector<std::string> where;
     engine().onError = [&](const std::string& w, const std::string&) { where.push_back(w); };
-    GameBrain& brain = scene().CreateObject("GameBrain").AddComponent<GameBrain>();
+    GameBrain& brain = scene().CreateObject("GameBrain").CreateComponent<GameBrain>();
 
     EXPECT_EQ(errors_, Journal{"No active SoundBrain in the loaded scene"});
     EXPECT_EQ(where, Journal{"creation"});

@@ -22,7 +22,7 @@ TEST_F(CoreTest, PrefsBrainReadsDefaultsWithoutCreatingKeysAndStoredValuesAsStor
          },
          4, 9},
     };
-    PrefsBrain& prefs = scene().CreateObject("prefs").AddComponent<PrefsBrain>();
+    PrefsBrain& prefs = scene().CreateObject("prefs").CreateComponent<PrefsBrain>();
     for (const Case& c : cases) {
         engine::PreferencesStore& store = engine().preferences();
         store.DeleteAll();

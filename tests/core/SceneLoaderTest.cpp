@@ -14,7 +14,7 @@ TEST_F(SceneLoaderTest, TheBarFillsAtMostAtOnePerSecondJumpsToFullAtTheThreshold
         std::vector<float> fills;
         int frames = 0;
         while (scene().name() == "Boot" && frames < 200) {
-            fills.push_back(scene().FindByName("Bar")->GetComponent<engine::Image>()->fillAmount());
+            fills.push_back(scene().FindByName("Bar")->FindComponent<engine::Image>()->fillAmount());
             Steps(1, dt);
             ++frames;
         }

@@ -7,7 +7,7 @@ using Ostrale::Core::PrefsBrain;
 
 TEST_F(CoreTest, SingletonCachesItsInstanceAndSearchesAgainOnlyOnceItIsDestroyed) {
     EXPECT_EQ(EventBrain::Instance(), nullptr);
-    EventBrain& first = scene().CreateObject("first").AddComponent<EventBrain>();
+    EventBrain& first = scene().CreateObject("first").CreateComponent<EventBrain>();
     EXPECT_EQ(EventBrain::Instance(), &first) << "a miss is not cached";
 
     // Still the cached one: the second call only tests the cache, it does not search.
@@ -15,16 +15,16 @@ TEST_F(CoreTest, SingletonCachesItsInstanceAndSearchesAgainOnlyOnceItIsDestroyed
     EXPECT_EQ(EventBrain::Instance(), &first);
 
     scene().Destroy(first.object());
-    EventBrain& inactive = scene().CreateObject("inactive").AddComponent<EventBrain>();
+    EventBrain& inactive = scene().CreateObject("inactive").CreateComponent<EventBrain>();
     inactive.object().SetActive(false);
     EXPECT_EQ(EventBrain::Instance(), nullptr) << "an inactive object is not found";
 
-    EventBrain& placed = scene().CreateObject("placed").AddComponent<EventBrain>();
+    EventBrain& placed = scene().CreateObject("placed").CreateComponent<EventBrain>();
     EXPECT_EQ(EventBrain::Instance(), &placed);
 }
 
 TEST_F(CoreTest, SingletonNeverAnswersWithAnotherType) {
-    PrefsBrain& prefs = scene().CreateObject("prefs").AddComponent<PrefsBrain>();
+    PrefsBrain& prefs = scene().CreateObject("prefs").CreateComponent<PrefsBrain>();
     EXPECT_EQ(EventBrain::Instance(), nullptr);
     EXPECT_EQ(PrefsBrain::Instance(), &prefs);
     try {

@@ -26,7 +26,7 @@ TEST_F(EngineTest, ATemplateCopyRefersToItsOwnObjects) {
     SceneObject& a = scene().Instantiate(*pair, {5, 0, 0}, glm::quat(1, 0, 0, 0));
     SceneObject& b = scene().Instantiate(*pair);
     for (SceneObject* copy : {&a, &b}) {
-        auto* linker = copy->GetComponent<Linker>();
+        auto* linker = copy->FindComponent<Linker>();
         ASSERT_NE(linker, nullptr);
         EXPECT_EQ(linker->target.Get(), copy->FindChild("Inner"));
         EXPECT_EQ(&linker->recorder->object(), copy->FindChild("Inner"));
@@ -45,9 +45,9 @@ TEST_F(EngineTest, ANestedTemplateTakesItsOverridesAndPlacement) {
     SceneObject* pair = root.FindChild("PairCopy");
     ASSERT_NE(pair, nullptr);
     EXPECT_EQ(pair->localPosition(), glm::vec3(0, 0, 10));
-    EXPECT_EQ(pair->GetComponent<Linker>()->number, 9);
-    EXPECT_EQ(pair->FindChild("Inner")->GetComponent<Recorder>()->label, "overridden");
-    EXPECT_EQ(root.GetComponent<Linker>()->target.Get(), pair->FindChild("Inner"));
+    EXPECT_EQ(pair->FindComponent<Linker>()->number, 9);
+    EXPECT_EQ(pair->FindChild("Inner")->FindComponent<Recorder>()->label, "overridden");
+    EXPECT_EQ(root.FindComponent<Linker>()->target.Get(), pair->FindChild("Inner"));
     // Creation ran after every field was set.
     EXPECT_EQ(journal(), std::vector<std::string>{"overridden:create"});
 }
@@ -62,7 +62,7 @@ TEST_F(EngineTest, ASceneFileReplacesTheSceneAndCreatesActiveObjectsOnly) {
     SceneObject* second = scene().FindByPath("Second");
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(second->activeInHierarchy());
-    EXPECT_EQ(second->GetComponent<Linker>()->target.Get(), scene().FindByPath("First"));
+    EXPECT_EQ(second->FindComponent<Linker>()->target.Get(), scene().FindByPath("First"));
     EXPECT_NE(scene().FindByPath("Holder/PairCopy/Inner"), nullptr);
 }
 

@@ -36,7 +36,7 @@ protected:
         for (int i = 0; i < count; ++i) engine_->Step(dt);
     }
     Recorder& AddRecorder(const std::string& name, engine::SceneObject* parent = nullptr) {
-        return scene().CreateObject(name, parent).AddComponent<Recorder>();
+        return scene().CreateObject(name, parent).CreateComponent<Recorder>();
     }
     std::vector<std::string>& journal() { return Recorder::Journal(); }
 

@@ -39,7 +39,7 @@ ENGINE_REFLECT(Waiter, "Waiter") { type.Operation("Mark", &Waiter::Mark); }
 class RoutineTest : public EngineTest {
 protected:
     Waiter& waiter() {
-        if (!waiter_) waiter_ = &scene().CreateObject("waiter").AddComponent<Waiter>();
+        if (!waiter_) waiter_ = &scene().CreateObject("waiter").CreateComponent<Waiter>();
         return *waiter_;
     }
     Waiter* waiter_ = nullptr;
@@ -120,5 +120,5 @@ TEST_F(RoutineTest, DelayedCallsRunByNameOnGameTimeAndDieWithTheirObject) {
     scene().Destroy(waiter().object());
     Steps(10);
     EXPECT_EQ(engine().delayedCalls().Count(), 0u);
-    EXPECT_THROW(scene().CreateObject("x").AddComponent<Waiter>().CallLater("Nope", 1.0f), std::invalid_argument);
+    EXPECT_THROW(scene().CreateObject("x").CreateComponent<Waiter>().CallLater("Nope", 1.0f), std::invalid_argument);
 }

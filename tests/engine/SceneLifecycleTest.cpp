@@ -54,7 +54,7 @@ public:
 };
 
 TEST_F(EngineTest, AnObjectDestroyedDuringATickVanishesAtOnce) {
-    Killer& killer = scene().CreateObject("killer").AddComponent<Killer>();
+    Killer& killer = scene().CreateObject("killer").CreateComponent<Killer>();
     Recorder& victim = AddRecorder("victim");
     AddRecorder("child", &victim.object());
     Handle<SceneObject> victimHandle = &victim.object();

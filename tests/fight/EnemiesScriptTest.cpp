@@ -51,18 +51,18 @@ protected:
     void MakeUpgrades() {
         engine::SceneObject& ui = scene().CreateObject("UI");
         ui.SetActive(false);
-        upgrades_ = &ui.AddComponent<UpgradeManager>();
-        upgrades_->enemyHealthBar = &scene().CreateObject("EnemyBar", &ui).AddComponent<engine::Image>();
+        upgrades_ = &ui.CreateComponent<UpgradeManager>();
+        upgrades_->enemyHealthBar = &scene().CreateObject("EnemyBar", &ui).CreateComponent<engine::Image>();
         upgrades_->bossFightUI = &scene().CreateObject("BossFight", &ui);
-        upgrades_->winPanelStartNumber = &scene().CreateObject("WinStart", &ui).AddComponent<engine::Text>();
+        upgrades_->winPanelStartNumber = &scene().CreateObject("WinStart", &ui).CreateComponent<engine::Text>();
         ui.SetActive(true);
     }
 
     CharacterScript& MakePlayer(int number) {
         engine::SceneObject& object = scene().CreateObject("Player");
         object.SetActive(false);
-        object.AddComponent<NumberScript>();
-        player_ = &object.AddComponent<CharacterScript>();
+        object.CreateComponent<NumberScript>();
+        player_ = &object.CreateComponent<CharacterScript>();
         player_->camera2 = &scene().CreateObject("Camera2");
         player_->camera3 = &scene().CreateObject("Camera3");
         player_->camera3->SetActive(false);
@@ -75,8 +75,8 @@ protected:
         engine::SceneObject& boss = scene().CreateObject("Boss");
         boss.SetActive(false);
         boss.SetPosition(position);
-        boss.AddComponent<NumberScript>().myNumber = number;
-        enemy_ = &boss.AddComponent<EnemiesScript>();
+        boss.CreateComponent<NumberScript>().myNumber = number;
+        enemy_ = &boss.CreateComponent<EnemiesScript>();
         enemy_->attackTime = 1.0f;
         enemy_->characterScript = player_;
         std::array<engine::Handle<engine::SceneObject>*, 4> rows{&enemy_->firstRow, &enemy_->secondRow,
@@ -89,14 +89,14 @@ protected:
             *rows[static_cast<std::size_t>(r)] = &row;
             for (int d = 0; d < 10; ++d) {
                 engine::SceneObject& model = scene().CreateObject("Digit" + std::to_string(d), &row);
-                model.AddComponent<engine::AnimationController>().SetStateMachine(machine_);
+                model.CreateComponent<engine::AnimationController>().SetStateMachine(machine_);
                 model.SetActive(false);
                 lists[static_cast<std::size_t>(r)]->push_back(&model);
             }
         }
         for (int g = 0; g < 2; ++g) enemy_->gloveList.push_back(&scene().CreateObject("Glove", &boss));
         for (int p = 0; p < 2; ++p) {
-            auto& emitter = scene().CreateObject("Dust", &boss).AddComponent<engine::ParticleEmitter>();
+            auto& emitter = scene().CreateObject("Dust", &boss).CreateComponent<engine::ParticleEmitter>();
             emitter.autoPlay = false;
             enemy_->particleSystems.push_back(&emitter);
         }
@@ -131,7 +131,7 @@ protected:
             for (const auto* list : {&enemy_->firstRowList, &enemy_->secondRowList, &enemy_->thirdRowList,
                                      &enemy_->fourthRowList})
                 for (const auto& model : *list) {
-                    auto* animator = model->GetComponent<engine::AnimationController>();
+                    auto* animator = model->FindComponent<engine::AnimationController>();
                     if (!animator->IsTriggerRaised(name)) continue;
                     any = any || (model->activeSelf() && model->parent()->activeSelf());
                     animator->ClearTrigger(name);
@@ -140,7 +140,7 @@ protected:
         }
         return raised;
     }
-    int EnemyNumber() const { return enemy_->object().GetComponent<NumberScript>()->myNumber; }
+    int EnemyNumber() const { return enemy_->object().FindComponent<NumberScript>()->myNumber; }
     void Steps(int count) {
         for (int i = 0; i < count; ++i) engine_->Step(kFrame);
     }
@@ -397,7 +397,7 @@ TEST_F(EnemiesScriptTest, ShippedBossShowsItsNumberAndItsPunchClipLandsTheBlow) 
     const auto bossTemplate = engine_->resources().LoadTemplate("Enemy/Boss");
     ASSERT_TRUE(bossTemplate);
     engine::SceneObject& boss = scene().Instantiate(*bossTemplate);
-    enemy_ = boss.GetComponent<EnemiesScript>();
+    enemy_ = boss.FindComponent<EnemiesScript>();
     ASSERT_TRUE(enemy_);
     enemy_->characterScript = &player;
     Steps(1);

@@ -37,8 +37,8 @@ protected:
         engine::SceneObject& boss = scene().CreateObject("Boss");
         boss.SetActive(false);
         boss.SetPosition({0.0f, 0.0f, 40.0f});
-        boss.AddComponent<NumberScript>().myNumber = enemyNumber;
-        enemy_ = &boss.AddComponent<EnemiesScript>();
+        boss.CreateComponent<NumberScript>().myNumber = enemyNumber;
+        enemy_ = &boss.CreateComponent<EnemiesScript>();
         enemy_->attackTime = 1000.0f;  // the boss never strikes on its own here
         enemy_->characterScript = player_;
         boss.SetActive(true);
@@ -53,7 +53,7 @@ protected:
         player_->SetNumber(number);
         engine::SceneObject& gate = Build({{"name", "Finish"}, {"tag", "FinishGate"},
                                            {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}}}});
-        player_->OnContactEnter(*gate.GetComponent<engine::Collider>());
+        player_->OnContactEnter(*gate.FindComponent<engine::Collider>());
     }
     void Glide() { Frames(62); }
     EnemiesScript* enemy_ = nullptr;
@@ -77,7 +77,7 @@ TEST_F(PlayerFightTest, FinishGateGlidesToTheBossAndStartsTheFight) {
     EXPECT_FALSE(Movement().isMovement);
     EXPECT_TRUE(upgrades_->bossFightUI->activeSelf());
     for (const auto& model : player_->thirdRowList) {
-        const FightingNumbers* gloves = model->GetComponent<FightingNumbers>();
+        const FightingNumbers* gloves = model->FindComponent<FightingNumbers>();
         EXPECT_TRUE(gloves->rGloves->activeSelf() && gloves->lGloves->activeSelf());  // shown or not
     }
     EXPECT_EQ(StateOf(0, 0), "FightIdle");  // 40: the units row shows 0, now in its fight pose
@@ -161,8 +161,8 @@ TEST_F(PlayerFightTest, BlowsLowerTheNumberAndBarUntilTheLoss) {
 
 TEST_F(PlayerFightTest, FightCameraShakeStopsByDelayedCall) {
     SpawnPlayer();
-    auto& noise = player_->camera2->GetComponent<engine::CameraNoise>() ? *player_->camera2->GetComponent<engine::CameraNoise>()
-                                                                        : player_->camera2->AddComponent<engine::CameraNoise>();
+    auto& noise = player_->camera2->FindComponent<engine::CameraNoise>() ? *player_->camera2->FindComponent<engine::CameraNoise>()
+                                                                        : player_->camera2->CreateComponent<engine::CameraNoise>();
     noise.frequencyGain = 2.0f;
     EXPECT_TRUE(engine::CallOperation(*player_, "SetInvokeCam2", engine::Argument{}));
     Frames(8);
@@ -175,7 +175,7 @@ TEST_F(PlayerFightTest, OnlyFirstRowModelsRelayTheirAnimationEvents) {
     Arrive(40, 30);
     Glide();
     auto relay = [&](int row, const char* operation) {
-        EventExecuter* executer = List(row)[3]->GetComponent<EventExecuter>();
+        EventExecuter* executer = List(row)[3]->FindComponent<EventExecuter>();
         ASSERT_NE(executer, nullptr);
         EXPECT_TRUE(engine::CallOperation(*executer, operation, engine::Argument{}));
     };

@@ -116,7 +116,7 @@ TEST_F(DigitDisplayTest, CreationLoadsTheStoredStartNumber) {
     Frames(6);
     EXPECT_EQ(player_->Number(), 37);
     EXPECT_EQ(Shown(), (Digits{{0, 7}, {1, 3}}));
-    EXPECT_EQ(upgrades_->numberScript.Get(), player_->object().GetComponent<NumberScript>());
+    EXPECT_EQ(upgrades_->numberScript.Get(), player_->object().FindComponent<NumberScript>());
 }
 
 }  // namespace

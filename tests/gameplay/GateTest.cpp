@@ -15,7 +15,7 @@ protected:
                        {{{"type", "NumberScript"}, {"fields", {{"myNumber", value}}}},
                         {{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}}}});
     }
-    void Touch(engine::SceneObject& other) { player_->OnContactEnter(*other.GetComponent<engine::Collider>()); }
+    void Touch(engine::SceneObject& other) { player_->OnContactEnter(*other.FindComponent<engine::Collider>()); }
     float ChildScale() const { return player_->childCharacter->localScale().x; }
 };
 
@@ -91,7 +91,7 @@ TEST_F(GateTest, ObstacleCostsTenOnEveryContactAndCanLoseTheRun) {
     Touch(obstacle);
     EXPECT_EQ(player_->Number(), -2);
     EXPECT_TRUE(Animator(0, 8).IsTriggerRaised("isStumble"));
-    EXPECT_TRUE(player_->obstacleText->GetComponent<engine::AnimationController>()->IsTriggerRaised("isCrash"));
+    EXPECT_TRUE(player_->obstacleText->FindComponent<engine::AnimationController>()->IsTriggerRaised("isCrash"));
     EXPECT_FALSE(Movement().isMovement);
     Frames(80);
     EXPECT_EQ(FailReports(), 1);

@@ -80,7 +80,7 @@ TEST_F(ObstacleAnimationTest, HammerWaitsItsDelayThenSlamsAndRisesOnEveryPass) {
         SetUp();
         elapsed_ = 0.0f;
         engine::SceneObject& hammer = Make(up);
-        hammer.AddComponent<HammerAnim>().punchTime = c.punchTime;
+        hammer.CreateComponent<HammerAnim>().punchTime = c.punchTime;
         for (const PoseProbe& probe : c.probes) {
             RunTo(probe.time);
             EXPECT_LT(DegreesBetween(hammer.localRotation(), engine::EulerToQuat(probe.degrees)), 0.5f)
@@ -92,7 +92,7 @@ TEST_F(ObstacleAnimationTest, HammerWaitsItsDelayThenSlamsAndRisesOnEveryPass) {
 
 TEST_F(ObstacleAnimationTest, PendulumSwingsBetweenFortyDegreesEachWayForEver) {
     engine::SceneObject& pendulum = Make();
-    pendulum.AddComponent<Obs5>();
+    pendulum.CreateComponent<Obs5>();
     const std::vector<PoseProbe> probes = {
         {1.0f, {0, 0, 40}}, {2.0f, {0, 0, -40}}, {3.0f, {0, 0, 40}}, {4.0f, {0, 0, -40}}, {9.0f, {0, 0, 40}}};
     for (const PoseProbe& probe : probes) {
@@ -105,7 +105,7 @@ TEST_F(ObstacleAnimationTest, PendulumSwingsBetweenFortyDegreesEachWayForEver) {
 TEST_F(ObstacleAnimationTest, SpearThrustsAlongLocalZOnlyAndDrawsBack) {
     engine::SceneObject& spear = Make();
     spear.SetLocalPosition({0.3f, 1.0f, 0.0f});
-    spear.AddComponent<SpearAnim>();
+    spear.CreateComponent<SpearAnim>();
     struct Probe {
         float time;
         float z;
@@ -126,7 +126,7 @@ TEST_F(ObstacleAnimationTest, SpinnerTurnsAboutItsOwnAxesAtItsRateWhateverThePhy
         engine_->time().fixedDeltaTime = fixedStep;
         engine::SceneObject& spinner = Make({0.0f, 0.0f, 90.0f});
         const glm::quat rest = spinner.localRotation();
-        spinner.AddComponent<RotateScript>().rotateVector = {0.0f, 90.0f, 0.0f};
+        spinner.CreateComponent<RotateScript>().rotateVector = {0.0f, 90.0f, 0.0f};
         RunTo(1.0f);
         const glm::quat expected = rest * engine::EulerToQuat({0.0f, 90.0f, 0.0f});
         EXPECT_LT(DegreesBetween(spinner.localRotation(), expected), 0.1f) << "step " << fixedStep;
@@ -136,9 +136,9 @@ TEST_F(ObstacleAnimationTest, SpinnerTurnsAboutItsOwnAxesAtItsRateWhateverThePhy
 TEST_F(ObstacleAnimationTest, StarsSwitchTheirAnimationOnAfterTheirDelay) {
     engine::SceneObject& stars = Make();
     stars.SetActive(false);  // so that the delay is in place when its creation runs
-    auto& animator = stars.AddComponent<engine::AnimationController>();
+    auto& animator = stars.CreateComponent<engine::AnimationController>();
     animator.SetEnabled(false);
-    stars.AddComponent<StarsAnim>().delayTime = 2.0f;
+    stars.CreateComponent<StarsAnim>().delayTime = 2.0f;
     stars.SetActive(true);
     RunTo(1.95f);
     EXPECT_FALSE(animator.enabled());
@@ -146,7 +146,7 @@ TEST_F(ObstacleAnimationTest, StarsSwitchTheirAnimationOnAfterTheirDelay) {
     EXPECT_TRUE(animator.enabled());
 
     // Without a controller of its own the delayed call has nothing to switch on.
-    Make().AddComponent<StarsAnim>().delayTime = 0.0f;
+    Make().CreateComponent<StarsAnim>().delayTime = 0.0f;
     RunTo(2.5f);
     EXPECT_TRUE(errors_.empty());
 }

@@ -40,11 +40,11 @@ protected:
         engine::SceneObject& copy = scene().Instantiate(*effect);
         engine::SceneObject& block = scene().CreateObject("CoinCounter");
         block.SetPosition(target);
-        copy.GetComponent<BlockParticle>()->SetBlock(block, delay);
+        copy.FindComponent<BlockParticle>()->SetBlock(block, delay);
         return copy;
     }
     static engine::ParticleEmitter& Emitter(engine::SceneObject& effect) {
-        return *effect.GetComponentInChildren<engine::ParticleEmitter>(true);
+        return *effect.FindComponentInChildren<engine::ParticleEmitter>(true);
     }
     // Replaces the emitter's particles with still ones at `positions`.
     static void Place(engine::ParticleEmitter& emitter, const std::vector<glm::vec3>& positions) {
@@ -113,17 +113,17 @@ TEST_F(ParticleAttractionTest, AnEffectLivesForItsCreationDelayPlusOneSecondThen
         engine::SceneObject& holder = scene().CreateObject("Holder");
         holder.SetActive(false);
         engine::SceneObject& copy = scene().Instantiate(*effectTemplate, &holder);
-        copy.GetComponentInChildren<ParticleAttraction>(true)->delay = c.templateDelay;
+        copy.FindComponentInChildren<ParticleAttraction>(true)->delay = c.templateDelay;
         holder.SetActive(true);
         Emitter(copy).SetEnabled(false);  // no particles: only the clock can end the pull
         copy.SetLocalScale(glm::vec3(3.0f));
         engine::SceneObject& block = scene().CreateObject("CoinCounter");
         block.SetPosition({1.0f, 2.0f, 3.0f});
-        copy.GetComponent<BlockParticle>()->SetBlock(block, c.setBlockDelay);
+        copy.FindComponent<BlockParticle>()->SetBlock(block, c.setBlockDelay);
         block.SetPosition({50.0f, 50.0f, 50.0f});
 
         EXPECT_EQ(copy.localScale(), glm::vec3(1.0f));
-        EXPECT_EQ(copy.GetComponentInChildren<ParticleAttraction>()->Target, glm::vec3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(copy.FindComponentInChildren<ParticleAttraction>()->Target, glm::vec3(1.0f, 2.0f, 3.0f));
         const engine::Handle<engine::SceneObject> alive(&copy);
         const int lifeFrames = static_cast<int>((c.templateDelay + 1.0f) * 64.0f);
         Steps(lifeFrames - 4);

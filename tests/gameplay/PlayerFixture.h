@@ -62,18 +62,18 @@ protected:
     void MakeUpgrades() {
         engine::SceneObject& ui = scene().CreateObject("UI");
         ui.SetActive(false);
-        upgrades_ = &ui.AddComponent<UpgradeManager>();
+        upgrades_ = &ui.CreateComponent<UpgradeManager>();
         upgrades_->bossFightUI = &scene().CreateObject("BossFight", &ui);
-        upgrades_->tapBar = &scene().CreateObject("TapBar", &ui).AddComponent<engine::Image>();
-        upgrades_->playerHealthBar = &scene().CreateObject("PlayerBar", &ui).AddComponent<engine::Image>();
-        upgrades_->enemyHealthBar = &scene().CreateObject("EnemyBar", &ui).AddComponent<engine::Image>();
+        upgrades_->tapBar = &scene().CreateObject("TapBar", &ui).CreateComponent<engine::Image>();
+        upgrades_->playerHealthBar = &scene().CreateObject("PlayerBar", &ui).CreateComponent<engine::Image>();
+        upgrades_->enemyHealthBar = &scene().CreateObject("EnemyBar", &ui).CreateComponent<engine::Image>();
         ui.SetActive(true);
     }
 
     CharacterScript& SpawnPlayer(const glm::vec3& at = glm::vec3(0.0f)) {
         engine::TemplateRef player = engine_->resources().LoadTemplate("Player/Player");
         engine::SceneObject& object = scene().Instantiate(*player, at, glm::quat(1, 0, 0, 0));
-        player_ = object.GetComponent<CharacterScript>();
+        player_ = object.FindComponent<CharacterScript>();
         return *player_;
     }
 
@@ -123,14 +123,14 @@ protected:
         return shown;
     }
     engine::AnimationController& Animator(int row, int digit) const {
-        return *List(row)[static_cast<std::size_t>(digit)]->GetComponent<engine::AnimationController>();
+        return *List(row)[static_cast<std::size_t>(digit)]->FindComponent<engine::AnimationController>();
     }
     std::string StateOf(int row, int digit) const {
         const engine::AnimationState* state = Animator(row, digit).currentState();
         return state ? state->name : "";
     }
-    glm::vec3 BoxSize() const { return player_->object().GetComponent<engine::BoxCollider>()->size; }
-    SwerveMovement& Movement() const { return *player_->object().GetComponent<SwerveMovement>(); }
+    glm::vec3 BoxSize() const { return player_->object().FindComponent<engine::BoxCollider>()->size; }
+    SwerveMovement& Movement() const { return *player_->object().FindComponent<SwerveMovement>(); }
 
     // Without a game brain in these scenes, every fail report ends, 2.5 s later, in the error
     // of the missing brain: counting those counts the reports.

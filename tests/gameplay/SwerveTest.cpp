@@ -7,7 +7,7 @@ class SwerveTest : public PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        input_ = &scene().CreateObject("Input").AddComponent<SwerveInputSystem>();
+        input_ = &scene().CreateObject("Input").CreateComponent<SwerveInputSystem>();
     }
     engine::SceneObject& Runner(float swerveSpeed, float clampX, float speed, float width = 1.0f) {
         return Build({{"name", "Runner"},
@@ -81,7 +81,7 @@ TEST_F(SwerveTest, KeepsTheRunnersSidesOnTheTrack) {
 TEST_F(SwerveTest, StoppedMovementStaysStopped) {
     engine::SceneObject& runner = Runner(0.1f, 3.0f, 5.0f);
     EnterGameplay();
-    runner.GetComponent<SwerveMovement>()->isMovement = false;
+    runner.FindComponent<SwerveMovement>()->isMovement = false;
     Frames(5);
     EXPECT_EQ(runner.position(), glm::vec3(0.0f));
 }

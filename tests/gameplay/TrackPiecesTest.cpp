@@ -20,7 +20,7 @@ protected:
         engine::SceneObject& piece = Build({{"name", type},
                                             {"components", {{{"type", "BoxCollider"}, {"fields", box}}, {{"type", type}}}}});
         piece.SetPosition(at);
-        return *piece.GetComponent<T>();
+        return *piece.FindComponent<T>();
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(TrackPiecesTest, FearTriggerPlaysKorkuOnEveryListedFigure) {
     auto machine = engine().resources().Load<engine::AnimationStateMachine>("Animations/Fear");
     marevKorku& fear = Piece<marevKorku>("marevKorku", {0.0f, 0.0f, 10.0f});
     for (int i = 0; i < 2; ++i) {
-        auto& figure = scene().CreateObject("Figure").AddComponent<engine::AnimationController>();
+        auto& figure = scene().CreateObject("Figure").CreateComponent<engine::AnimationController>();
         figure.SetStateMachine(machine);
         fear.animators.emplace_back(&figure);
     }
@@ -73,8 +73,8 @@ TEST_F(TrackPiecesTest, FearTriggerPlaysKorkuOnEveryListedFigure) {
 
 TEST_F(TrackPiecesTest, StickManFightStopsThePunch) {
     auto& stick = scene().CreateObject("Stick");
-    auto& animator = stick.AddComponent<engine::AnimationController>();
-    StickMan& man = stick.AddComponent<StickMan>();
+    auto& animator = stick.CreateComponent<engine::AnimationController>();
+    StickMan& man = stick.CreateComponent<StickMan>();
     man.animator = &animator;
     animator.SetBool("isPunch", true);
     EXPECT_TRUE(engine::CallOperation(man, "Fight", engine::Argument{}));

@@ -32,7 +32,7 @@ protected:
         engine_.reset();
     }
     engine::AudioSource& Source(const std::string& clip) {
-        auto& source = engine_->scene().CreateObject("sound").AddComponent<engine::AudioSource>();
+        auto& source = engine_->scene().CreateObject("sound").CreateComponent<engine::AudioSource>();
         source.clip.resourcePath = clip;
         source.loop = true;  // keeps the voice until it is stopped
         return source;

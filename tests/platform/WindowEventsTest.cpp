@@ -113,7 +113,7 @@ TEST(WindowEventsTest, AFingerLiftsWhereItWasTracked) {
 
 TEST(WindowEventsTest, FocusResizeAndClosing) {
     Rig rig;
-    auto& probe = rig.engine->scene().CreateObject("probe").AddComponent<FocusProbe>();
+    auto& probe = rig.engine->scene().CreateObject("probe").CreateComponent<FocusProbe>();
     rig.Step();
     EXPECT_TRUE(rig.Route(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
     EXPECT_TRUE(rig.Route(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)));

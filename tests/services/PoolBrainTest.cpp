@@ -58,8 +58,8 @@ protected:
         engine::SceneObject& services = scene().CreateObject("PoolBrain");
         services.SetPosition({10.0f, 0.0f, 0.0f});
         services.SetEulerAngles({0.0f, 45.0f, 0.0f});
-        pool_ = &services.AddComponent<PoolBrain>();
-        levelBrain_ = &scene().CreateObject("LevelBrain").AddComponent<LevelBrain>();
+        pool_ = &services.CreateComponent<PoolBrain>();
+        levelBrain_ = &scene().CreateObject("LevelBrain").CreateComponent<LevelBrain>();
         NewLevelRoot();
         pool_->InitializeBrain();
     }
@@ -304,7 +304,7 @@ TEST_F(PoolBrainTest, SpawningWithoutALevelRootRaisesBeforeAnyListChanges) {
 
 TEST_F(PoolBrainTest, APoolDescriptionWithoutTemplateFailsBeforeAnyPoolIsBuilt) {
     StartEngine("noprefab");
-    PoolBrain& pool = scene().CreateObject("PoolBrain").AddComponent<PoolBrain>();
+    PoolBrain& pool = scene().CreateObject("PoolBrain").CreateComponent<PoolBrain>();
     try {
         pool.InitializeBrain();
         FAIL() << "no error";

@@ -14,7 +14,7 @@ protected:
         StartEngine(caseFolder);
         engine::SceneObject& object = scene().CreateObject("SoundBrain");
         object.SetPosition({3.0f, 0.0f, 0.0f});
-        sounds_ = &object.AddComponent<SoundBrain>();
+        sounds_ = &object.CreateComponent<SoundBrain>();
         sounds_->InitializeBrain();
     }
     std::vector<bool> Playing() const {

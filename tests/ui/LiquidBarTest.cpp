@@ -25,9 +25,9 @@ protected:
     LiquidBar& MakeBar(const Setup& setup) {
         scene().BeginBatch();
         engine::SceneObject& object = scene().CreateObject("Bar");
-        object.AddComponent<engine::UIRect>().relativeSize = setup.size;
-        object.AddComponent<engine::Image>();
-        auto& bar = object.AddComponent<LiquidBar>();
+        object.CreateComponent<engine::UIRect>().relativeSize = setup.size;
+        object.CreateComponent<engine::Image>();
+        auto& bar = object.CreateComponent<LiquidBar>();
         bar.instanciatedMaterial = true;
         bar.automaticTransitionEffect = setup.automatic;
         bar.smoothness = setup.smoothness;
@@ -45,7 +45,7 @@ TEST_F(LiquidBarTest, CreationGivesTheImageAMaterialOfTheBarShader) {
     LiquidBar& bar = MakeBar({});
     ASSERT_TRUE(bar.material);
     EXPECT_EQ(bar.material->shader().name(), LiquidBar::kShaderName);
-    EXPECT_EQ(bar.object().GetComponent<engine::Image>()->material, bar.material);
+    EXPECT_EQ(bar.object().FindComponent<engine::Image>()->material, bar.material);
     EXPECT_FLOAT_EQ(Get(bar, "_Rotation"), 90.0f);
     EXPECT_FLOAT_EQ(Get(bar, "_InsideNoiseRoundFactor"), 50.0f);
 }
@@ -152,8 +152,8 @@ TEST_F(LiquidBarTest, ExampleSetsEveryBarAndShowsHundredths) {
     LiquidBar& first = MakeBar({});
     LiquidBar& second = MakeBar({});
     engine::SceneObject& holder = scene().CreateObject("Example");
-    auto& text = holder.AddComponent<engine::Text>();
-    auto& example = holder.AddComponent<LiquidBarExemple>();
+    auto& text = holder.CreateComponent<engine::Text>();
+    auto& example = holder.CreateComponent<LiquidBarExemple>();
     example.bars = {&first, &second};
     example.amountText = &text;
     scene().EndBatch();

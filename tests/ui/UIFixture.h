@@ -68,8 +68,8 @@ protected:
         if (!found) throw std::runtime_error("no object at " + path);
         return *found;
     }
-    std::string TextAt(const std::string& path) { return Find(path).GetComponent<engine::Text>()->text; }
-    bool Click(const std::string& path) { return Find(path).GetComponent<engine::Button>()->Click(); }
+    std::string TextAt(const std::string& path) { return Find(path).FindComponent<engine::Text>()->text; }
+    bool Click(const std::string& path) { return Find(path).FindComponent<engine::Button>()->Click(); }
 
     // Errors of everything but the bare test player, whose missing digit rows it reports.
     std::vector<std::string> UIErrors() const {

@@ -178,7 +178,7 @@ TEST_F(UITemplateTest, MissingTutorialStillShowsTheUI) {
     engine::SceneObject& hint = scene().CreateObject("SwerveHint", &root);
     always.SetActive(false);
     hint.SetActive(false);
-    auto& ui = root.AddComponent<UITemplate>();
+    auto& ui = root.CreateComponent<UITemplate>();
     ui.defaultParent = &always;
     ui.tutorialReferences = {{Enum_Tutorials::Swerve, &hint}};
     scene().EndBatch();

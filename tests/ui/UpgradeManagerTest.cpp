@@ -216,7 +216,7 @@ TEST_F(UpgradeManagerTest, CoinParticleFliesFromTheWinPanelToTheCounter) {
     const glm::vec3 from = Find("UI/Success/WinPanelCoinText").position() - glm::vec3(100.0f, 0.0f, 0.0f);
     EXPECT_NEAR(copy.position().x, from.x, 1e-3f);
     EXPECT_NEAR(copy.position().y, from.y, 1e-3f);
-    const glm::vec3 target = copy.GetComponentInChildren<ParticleAttraction>()->Target;
+    const glm::vec3 target = copy.FindComponentInChildren<ParticleAttraction>()->Target;
     EXPECT_NEAR(target.x, Find(kCoin).position().x, 1e-3f);
     EXPECT_NEAR(target.y, Find(kCoin).position().y, 1e-3f);
 }

@@ -37,7 +37,7 @@ public:
     const std::string& typeName() const;
 
     template <class T>
-    T* GetComponent() const;
+    T* FindComponent() const;
 
 protected:
     // Called when `enabled` changes or the object's activity in the hierarchy changes the

@@ -157,7 +157,7 @@ struct FieldTraits<Handle<T>> {
                 out = nullptr;
                 return;
             }
-            T* component = object->GetComponent<T>();
+            T* component = object->FindComponent<T>();
             if (!component) c.Fail("the object '" + object->name() + "' it refers to has no component of the needed type");
             out = component;
         }

@@ -77,37 +77,37 @@ public:
     // Components, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    T& CreateComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
         Attach(std::move(owned));
         return component;
     }
     template <class T>
-    T* GetComponent() const {
+    T* FindComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
     template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    void FindComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
     }
     // Searches this object, then its descendants depth first. Inactive ones only if asked.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    T* FindComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (T* own = GetComponent<T>()) return own;
+        if (T* own = FindComponent<T>()) return own;
         for (SceneObject* child : children_)
-            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+            if (T* found = child->FindComponentInChildren<T>(includeInactive)) return found;
         return nullptr;
     }
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    void FindComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        GetComponents<T>(out);
-        for (SceneObject* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+        FindComponents<T>(out);
+        for (SceneObject* child : children_) child->FindComponentsInChildren<T>(out, includeInactive);
     }
     // Attaches a component created elsewhere (data files create components by type name).
     Component& Attach(std::unique_ptr<Component> component);
@@ -137,8 +137,8 @@ private:
 };
 
 template <class T>
-T* Component::GetComponent() const {
-    return object_->GetComponent<T>();
+T* Component::FindComponent() const {
+    return object_->FindComponent<T>();
 }
 
 using ObjectHandle = Handle<SceneObject>;

@@ -37,7 +37,7 @@ bool SdlAudioBackend::OpenDevice(std::string& reason) {
     wanted.callback = &SdlAudioBackend::Fill;
     wanted.userdata = this;
     // Any rate the device prefers, but always stereo floats, which Mix writes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceFormat_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         reason = SDL_GetError();
         return false;
@@ -122,16 +122,16 @@ const SdlAudioBackend::Clip* SdlAudioBackend::LoadClip(const std::string& resour
     if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second.get();
     std::unique_ptr<Clip>& slot = clips_[resourcePath];
     const auto file = engine_->resources().roots().Find(resourcePath, AudioClip::Extension);
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec clipFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!file || !SDL_LoadWAV(file->string().c_str(), &spec, &data, &length)) {
+    if (!file || !SDL_LoadWAV(file->string().c_str(), &clipFormat, &data, &length)) {
         engine_->log().Warning("[Audio] cannot load the sound clip '" + resourcePath + AudioClip::Extension +
                                "': " + (file ? SDL_GetError() : "no such file"));
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec_.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, clipFormat.format, clipFormat.channels, clipFormat.freq, AUDIO_F32SYS, 2, deviceFormat_.freq) < 0) {
         engine_->log().Warning("[Audio] cannot convert the sound clip '" + resourcePath +
                                AudioClip::Extension + "'");
         SDL_FreeWAV(data);

@@ -81,7 +81,7 @@ struct ScreenRect {
 
 // The element's rectangle on screen: its object's world position is its pivot in pixels.
 bool ScreenRectOf(const SceneObject& object, ScreenRect& out) {
-    const auto* rect = object.GetComponent<UIRect>();
+    const auto* rect = object.FindComponent<UIRect>();
     if (!rect) return false;
     const glm::vec2 size = rect->size() * glm::vec2(object.lossyScale());
     const glm::vec2 pivot = glm::vec2(object.position());

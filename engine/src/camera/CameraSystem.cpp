@@ -53,7 +53,7 @@ VirtualCamera* CameraSystem::ChooseLive() const {
 
 VirtualCamera::Pose CameraSystem::LivePose(VirtualCamera& camera) {
     VirtualCamera::Pose pose = camera.ComputePose();
-    if (auto* noise = camera.object().GetComponent<CameraNoise>(); noise && noise->isActiveAndEnabled()) {
+    if (auto* noise = camera.object().FindComponent<CameraNoise>(); noise && noise->isActiveAndEnabled()) {
         noise->Advance(engine().time().deltaTime());
         pose.position += pose.rotation * noise->positionOffset();
         pose.rotation = glm::normalize(pose.rotation * EulerToQuat(noise->rotationOffset()));

@@ -10,8 +10,8 @@ namespace {
 
 bool Press(SceneObject& object) {
     if (!object.activeInHierarchy()) return false;
-    if (auto* button = object.GetComponent<Button>(); button && button->Click()) return true;
-    if (auto* toggle = object.GetComponent<Toggle>(); toggle && toggle->Click()) return true;
+    if (auto* button = object.FindComponent<Button>(); button && button->Click()) return true;
+    if (auto* toggle = object.FindComponent<Toggle>(); toggle && toggle->Click()) return true;
     return false;
 }
 

@@ -34,7 +34,7 @@ void UILayout::Remove(UIRect& rect) {
 void UILayout::Apply() {
     for (Canvas* canvas : canvases_) {
         SceneObject& object = canvas->object();
-        if (object.GetComponent<UIRect>()) continue;
+        if (object.FindComponent<UIRect>()) continue;
         const glm::vec2 center = canvas->pixelRect().center();
         object.SetLocalPosition({center.x, center.y, object.localPosition().z});
     }

@@ -12,12 +12,12 @@ namespace {
 
 // A canvas or UI rectangle on the object, if any, with its pivot point.
 bool UIRectOf(const SceneObject& object, PixelRect& rect, glm::vec2& pivot) {
-    if (const auto* ui = object.GetComponent<UIRect>()) {
+    if (const auto* ui = object.FindComponent<UIRect>()) {
         rect = ui->rect();
         pivot = rect.PointAt(ui->pivot);
         return true;
     }
-    if (const auto* canvas = object.GetComponent<Canvas>()) {
+    if (const auto* canvas = object.FindComponent<Canvas>()) {
         rect = canvas->pixelRect();
         pivot = rect.center();
         return true;
@@ -40,7 +40,7 @@ PixelRect UIRect::ParentRect(const SceneObject& object, glm::vec2* parentPivot) 
 }
 
 PixelRect UIRect::rect() const {
-    if (const auto* canvas = object().GetComponent<Canvas>()) return canvas->pixelRect();
+    if (const auto* canvas = object().FindComponent<Canvas>()) return canvas->pixelRect();
     const PixelRect parent = ParentRect(object());
     const glm::vec2 low = parent.PointAt(anchorMin);
     const glm::vec2 high = parent.PointAt(anchorMax);

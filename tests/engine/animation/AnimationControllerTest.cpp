@@ -45,7 +45,7 @@ public:
         Note("Vanish");
         object().scene().Destroy(object());
     }
-    void StartAnimator() { GetComponent<AnimationController>()->SetEnabled(true); }
+    void StartAnimator() { FindComponent<AnimationController>()->SetEnabled(true); }
 
 private:
     void Note(const std::string& what) { Calls().push_back(label + ":" + what); }
@@ -78,7 +78,7 @@ protected:
         });
     }
     AnimationController& Animate(SceneObject& object, const std::string& machine) {
-        auto& controller = object.AddComponent<AnimationController>();
+        auto& controller = object.CreateComponent<AnimationController>();
         controller.SetStateMachine(
             engine().resources().Load<AnimationStateMachine>("animation/Machines/" + machine));
         return controller;
@@ -119,7 +119,7 @@ TEST_F(AnimationTest, LoopingEventsFireOnceInOrderHoweverTheFramesFall) {
         SCOPED_TRACE(c.name);
         Calls().clear();
         SceneObject& dancer = scene().CreateObject("Dancer");
-        dancer.AddComponent<EventProbe>();
+        dancer.CreateComponent<EventProbe>();
         Animate(dancer, "Beat");
         engine().Step(0.1f);  // starts Beat at its beginning
         for (float frame : c.frames) engine().Step(frame);
@@ -130,11 +130,11 @@ TEST_F(AnimationTest, LoopingEventsFireOnceInOrderHoweverTheFramesFall) {
 
 TEST_F(AnimationTest, OneShotEventsReachTheEnabledBehavioursOfTheObjectOnceEachAndAFailureEndsOnlyItself) {
     SceneObject& hero = scene().CreateObject("Hero");
-    hero.AddComponent<EventProbe>().label = "own";
-    hero.AddComponent<EventProbe>().label = "off";
-    hero.GetComponent<EventProbe>();
+    hero.CreateComponent<EventProbe>().label = "own";
+    hero.CreateComponent<EventProbe>().label = "off";
+    hero.FindComponent<EventProbe>();
     hero.components()[1]->SetEnabled(false);
-    scene().CreateObject("Child", &hero).AddComponent<EventProbe>().label = "child";
+    scene().CreateObject("Child", &hero).CreateComponent<EventProbe>().label = "child";
     Animate(hero, "OneShot");
     Steps(40, 0.1f);
     // Boom at 0.2 throws; Hit at the same time still runs; Scale's whole 7 reaches a float operation.
@@ -145,7 +145,7 @@ TEST_F(AnimationTest, OneShotEventsReachTheEnabledBehavioursOfTheObjectOnceEachA
 
 TEST_F(AnimationTest, AnEventThatDestroysItsObjectEndsTheUpdateThere) {
     SceneObject& doomed = scene().CreateObject("Doomed");
-    doomed.AddComponent<EventProbe>();
+    doomed.CreateComponent<EventProbe>();
     Animate(doomed, "Vanish");
     Steps(30, 0.1f);
     EXPECT_EQ(Calls(), std::vector<std::string>{"p:Vanish"});
@@ -239,7 +239,7 @@ TEST_F(AnimationTest, AnyStateTransitionsLeaveEveryStateButRestartTheirTargetOnl
 TEST_F(AnimationTest, ADisabledControllerIdlesUntilADelayedCallEnablesIt) {
     // The star's controller starts disabled; its probe enables it 2 s after creation.
     SceneObject& star = Spawn("Star");
-    const AnimationController& controller = *star.GetComponent<AnimationController>();
+    const AnimationController& controller = *star.FindComponent<AnimationController>();
     Steps(3, 0.5f);
     EXPECT_EQ(StateOf(controller), "(none)");
     EXPECT_EQ(star.localPosition().x, 5.0f);
@@ -352,7 +352,7 @@ TEST_F(AnimationTest, MisusedNamesWarnWithTheObjectAndTheStateMachineAndChangeNo
     EXPECT_FALSE(controller.IsTriggerRaised("isPunch"));
 
     warnings_.clear();
-    scene().CreateObject("Bare").AddComponent<AnimationController>().RaiseTrigger("isHit");
+    scene().CreateObject("Bare").CreateComponent<AnimationController>().RaiseTrigger("isHit");
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_THAT(warnings_[0], HasSubstr("it has no state machine"));
 }

@@ -36,7 +36,7 @@ protected:
     engine::AudioSource& Speaker(const std::string& name = "Speaker") {
         engine::SceneObject& copy = scene().Instantiate(*engine().resources().LoadTemplate("Audio/Speaker"));
         copy.SetName(name);
-        return *copy.GetComponent<engine::AudioSource>();
+        return *copy.FindComponent<engine::AudioSource>();
     }
 
     std::vector<std::string> calls_;
@@ -105,7 +105,7 @@ TEST_F(AudioSourceTest, OnlyAnActiveEnabledSourceWithAClipPlays) {
     source.Play();
     scene().Destroy(source.object());
 
-    engine::AudioSource& silent = scene().CreateObject("NoClip").AddComponent<engine::AudioSource>();
+    engine::AudioSource& silent = scene().CreateObject("NoClip").CreateComponent<engine::AudioSource>();
     silent.Play();
     EXPECT_FALSE(silent.isPlaying());
     Steps(1);
@@ -128,7 +128,7 @@ TEST_F(AudioSourceTest, PlayAtStartBeginsAtTheEndOfTheFrameOnEveryActivationAndA
     // The incoming scene is built before the outgoing one goes: only the old sources stop.
     engine().LoadScene("Speakers");
     Steps(1);
-    const auto* loaded = scene().FindByName("Loaded")->GetComponent<engine::AudioSource>();
+    const auto* loaded = scene().FindByName("Loaded")->FindComponent<engine::AudioSource>();
     EXPECT_TRUE(loaded->isPlaying());
     EXPECT_THAT(calls_, ElementsAre("start Speaker", "stop Speaker", "start Speaker", "stop Speaker",
                                     "start Loaded"));

@@ -19,12 +19,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         main_ = &scene().CreateObject("Main");
-        main_->AddComponent<engine::Camera>();
+        main_->CreateComponent<engine::Camera>();
     }
     VirtualCamera& Virtual(const std::string& name, glm::vec3 position, int priority = 10) {
         SceneObject& object = scene().CreateObject(name);
         object.SetPosition(position);
-        auto& camera = object.AddComponent<VirtualCamera>();
+        auto& camera = object.CreateComponent<VirtualCamera>();
         camera.priority = priority;
         return camera;
     }
@@ -111,7 +111,7 @@ TEST_F(CameraSystemTest, FollowsAndLooksAtItsTargetsWithOffsets) {
 
 TEST_F(CameraSystemTest, NoiseShakesUntilItsFrequencyGainIsZero) {
     VirtualCamera& fight = Virtual("Fight", {0, 2, 0});
-    auto& noise = fight.object().AddComponent<engine::CameraNoise>();
+    auto& noise = fight.object().CreateComponent<engine::CameraNoise>();
     noise.amplitudeGain = 2.0f;
     Steps(1);
     const glm::vec3 first = shown();

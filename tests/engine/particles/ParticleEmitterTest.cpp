@@ -18,7 +18,7 @@ constexpr float kFrame = 0.125f;
 class ParticleEmitterTest : public EngineTest {
 protected:
     ParticleEmitter& Emitter() {
-        auto& emitter = scene().CreateObject("Effect").AddComponent<ParticleEmitter>();
+        auto& emitter = scene().CreateObject("Effect").CreateComponent<ParticleEmitter>();
         emitter.autoPlay = false;
         emitter.emissionRate = 0.0f;
         emitter.lifetime = 10.0f;
@@ -134,7 +134,7 @@ TEST_F(ParticleEmitterTest, BufferRoundTripWritesBackOverTheLiveParticles) {
 }
 
 TEST_F(ParticleEmitterTest, AutoPlayStartsWhenActiveStopEndsEmissionSwitchingOffClears) {
-    auto& emitter = scene().CreateObject("Effect").AddComponent<ParticleEmitter>();
+    auto& emitter = scene().CreateObject("Effect").CreateComponent<ParticleEmitter>();
     emitter.emissionRate = 8.0f;
     Steps(2, kFrame);
     EXPECT_TRUE(emitter.isPlaying());

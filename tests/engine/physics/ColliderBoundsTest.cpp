@@ -30,10 +30,10 @@ TEST_F(EngineTest, WorldBoundsFollowTheWholeTransformChain) {
         parent.SetLocalEulerAngles(c.parentEuler);
         engine::SceneObject& child = scene().CreateObject("Child", &parent);
         child.SetLocalPosition(c.childPosition);
-        auto& box = child.AddComponent<engine::BoxCollider>();
+        auto& box = child.CreateComponent<engine::BoxCollider>();
         box.center = {0, 0.5f, 0};
         box.size = {2, 1, 1};
-        auto& mesh = child.AddComponent<engine::MeshDrawer>();
+        auto& mesh = child.CreateComponent<engine::MeshDrawer>();
         mesh.boundsCenter = box.center;
         mesh.boundsSize = box.size;
         for (const engine::Bounds& bounds : {box.worldBounds(), mesh.worldBounds()}) {

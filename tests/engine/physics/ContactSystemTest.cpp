@@ -36,8 +36,8 @@ protected:
     SceneObject& Body(const std::string& name, glm::vec3 position, bool trigger) {
         SceneObject& object = scene().CreateObject(name);
         object.SetPosition(position);
-        object.AddComponent<BoxCollider>().isTrigger = trigger;
-        object.AddComponent<ContactProbe>();
+        object.CreateComponent<BoxCollider>().isTrigger = trigger;
+        object.CreateComponent<ContactProbe>();
         return object;
     }
     // One frame of exactly one physics tick.
@@ -96,7 +96,7 @@ TEST_F(ContactSystemTest, ColliderThatLeavesInACallbackGetsNothingMore) {
          {"A enter B", "A enter C", "C enter A"},
          {"A stay C", "C stay A"}},
         {"B's collider disabled",
-         [](SceneObject&, SceneObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](SceneObject&, SceneObject& b) { b.FindComponent<BoxCollider>()->SetEnabled(false); },
          {"A enter B", "A enter C", "C enter A"},
          {"A stay C", "C stay A"}},
         {"A switched off",
@@ -114,7 +114,7 @@ TEST_F(ContactSystemTest, ColliderThatLeavesInACallbackGetsNothingMore) {
         SceneObject& cc = Body("C", {0.4f, 0, 0}, true);
         // Handles: a destroyed object's memory goes at the end of the frame.
         const engine::ObjectHandle handles[] = {&a, &b, &cc};
-        a.GetComponent<ContactProbe>()->reaction = [&] { c.reaction(a, b); };
+        a.FindComponent<ContactProbe>()->reaction = [&] { c.reaction(a, b); };
         EXPECT_EQ(Tick(), c.firstTick) << c.name;
         EXPECT_EQ(Tick(), c.secondTick) << c.name;
         for (const engine::ObjectHandle& o : handles)
@@ -137,13 +137,13 @@ TEST_F(ContactSystemTest, WideningABoxAtRunTimeStartsAContact) {
     SceneObject& player = Body("Player", {0, 0, 0}, false);
     Body("Gate", {1.2f, 0, 0}, true);
     EXPECT_EQ(Tick(), Log{});
-    player.GetComponent<BoxCollider>()->size = {2.7f, 2.0f, 0.65f};
+    player.FindComponent<BoxCollider>()->size = {2.7f, 2.0f, 0.65f};
     EXPECT_EQ(Tick(), (Log{"Player enter Gate", "Gate enter Player"}));
 }
 
 TEST_F(ContactSystemTest, NoContactsWithoutAPhysicsTickOrBetweenCollidersOfOneObject) {
     SceneObject& both = Body("Both", {0, 0, 0}, true);
-    both.AddComponent<BoxCollider>();
+    both.CreateComponent<BoxCollider>();
     EXPECT_EQ(Tick(), Log{});
     Body("Other", {0, 0, 0}, false);
     engine().time().SetTimeScale(0.0f);

@@ -139,7 +139,7 @@ TEST_F(TweenTest, FieldAndScaleTweensFollowTheirEase) {
 TEST_F(TweenTest, FinishAllJumpsTheTargetsTweensToTheirEnds) {
     auto& player = Object("Player");
     auto& other = Object("Other");
-    auto& brain = player.AddComponent<Recorder>();
+    auto& brain = player.CreateComponent<Recorder>();
     std::vector<std::string> log;
     tweens().MoveTo(player, {4, 0, 1}, 1.0f).OnFinish([&] { log.push_back("push"); });
     Frames(2);
@@ -164,7 +164,7 @@ TEST_F(TweenTest, FinishAllJumpsTheTargetsTweensToTheirEnds) {
 TEST_F(TweenTest, DestroyingTheOwnerKillsItsTweensWithoutAnotherCallback) {
     auto& level = Object("Level");
     auto& hammer = Object("Hammer", &level);
-    auto& script = hammer.AddComponent<Recorder>();
+    auto& script = hammer.CreateComponent<Recorder>();
     int calls = 0;
     float pull = 0.0f;
     Tween move =
@@ -191,7 +191,7 @@ TEST_F(TweenTest, DestroyingTheOwnerKillsItsTweensWithoutAnotherCallback) {
 TEST_F(TweenTest, FinishFromItsOwnProgressCallbackEndsItOnce) {
     auto& effect = Object("Effect");
     auto& attraction = Object("Attraction", &effect);
-    auto& script = attraction.AddComponent<Recorder>();
+    auto& script = attraction.CreateComponent<Recorder>();
     float time = 0.0f;
     int progress = 0;
     int finishes = 0;

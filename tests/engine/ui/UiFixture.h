@@ -18,7 +18,7 @@ protected:
     T& Find(const std::string& path) {
         engine::SceneObject* object = scene().FindByPath(path);
         EXPECT_NE(object, nullptr) << path;
-        T* component = object ? object->GetComponent<T>() : nullptr;
+        T* component = object ? object->FindComponent<T>() : nullptr;
         EXPECT_NE(component, nullptr) << path;
         return *component;
     }

@@ -54,7 +54,7 @@ private:
 
     Engine* engine_;
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec deviceFormat_{};
     bool audioStarted_ = false;
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;  // null: failed, warned once
     std::vector<Voice> voices_;  // shared with the device thread under the device lock
