@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/ButtonPointer.h"
 
 namespace engine {
 
@@ -12,6 +13,12 @@ bool Button::Click() {
     Engine& owner = engine();
     for (const OperationCall& call : calls) Guard(owner, "button", [&] { call.Invoke(); });
     return true;
+}
+
+void Button::OnActivityChanged(bool activeAndEnabled) {
+    ButtonPointer& pointer = engine().System<ButtonPointer>();
+    if (activeAndEnabled) pointer.Add(*this);
+    else pointer.Remove(*this);
 }
 
 ENGINE_REFLECT(Button, "Button") {

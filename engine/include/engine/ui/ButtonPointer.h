@@ -1,0 +1,35 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/Handle.h"
+
+namespace engine {
+
+class Button;
+
+// Lets the pointer press buttons: a button is clicked when the pointer goes down and comes
+// back up over it, as on a phone. Buttons hit by the same point are ordered by their canvas's
+// draw order, then by which was switched on last, and only the topmost one is pressed. Only
+// pointer edges cost anything; buttons join and leave as they are switched on and off.
+class ButtonPointer : public EngineSystem {
+public:
+    static constexpr int kOrder = 70;  // after input and layout have settled this frame
+
+    using EngineSystem::EngineSystem;
+    int order() const override { return kOrder; }
+    void BeginFrame() override;
+
+    void Add(Button& button);
+    void Remove(Button& button);
+
+private:
+    Button* TopmostAt(const glm::vec2& point) const;
+
+    std::vector<Button*> buttons_;
+    Handle<Button> pressed_;
+};
+
+}  // namespace engine
