@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,8 +27,7 @@ protected:
     void Start(const std::vector<std::string>& overlays) {
         engine_.reset();
         const std::filesystem::path data = std::filesystem::path(DR_TEST_DATA_DIR) / "core";
-        home_ = std::filesystem::temp_directory_path() /
-                ("dr-core-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        home_ = TestDirectory("core");
         std::filesystem::remove_all(home_);
         engine::EngineConfig config;
         config.resourceRoots = {data};

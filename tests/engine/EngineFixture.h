@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +14,7 @@
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() /
-                ("dr-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        home_ = TestDirectory("test");
         std::filesystem::remove_all(home_);
         engine::EngineConfig config;
         config.resourceRoots = {std::filesystem::path(DR_TEST_DATA_DIR) / "engine"};

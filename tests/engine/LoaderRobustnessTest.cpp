@@ -1,3 +1,4 @@
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,7 +58,7 @@ TEST(LoaderRobustness, DamagedShippedFilesAreRefusedCleanly) {
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
 
-    const fs::path work = fs::temp_directory_path() / "dr-loader-robustness";
+    const fs::path work = TestDirectory("loader-robustness");
     engine::Random random(20261223);
     int refused = 0;
     for (int round = 0; round < 6; ++round) {

@@ -1,3 +1,4 @@
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,7 +36,7 @@ protected:
         errors_.clear();
         engine::EngineConfig config;
         config.resourceRoots = {DR_ASSETS_DIR, std::filesystem::path(DR_TEST_DATA_DIR) / "world"};
-        config.homeDirectory = std::filesystem::temp_directory_path() / "dr-world-enemy";
+        config.homeDirectory = TestDirectory("world-enemy");
         std::filesystem::remove_all(config.homeDirectory);
         config.echoLog = false;
         engine_ = std::make_unique<engine::Engine>(config);

@@ -1,3 +1,4 @@
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,7 +29,7 @@ protected:
         errors_.clear();
         engine::EngineConfig config;
         config.resourceRoots = {DR_ASSETS_DIR};
-        config.homeDirectory = std::filesystem::temp_directory_path() / "dr-world-obstacles";
+        config.homeDirectory = TestDirectory("world-obstacles");
         config.echoLog = false;
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->log().AddSink([this](engine::LogLevel level, const std::string& text) {

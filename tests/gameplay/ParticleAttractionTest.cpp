@@ -1,3 +1,4 @@
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +25,7 @@ protected:
         errors_.clear();
         engine::EngineConfig config;
         config.resourceRoots = {DR_ASSETS_DIR, std::filesystem::path(DR_TEST_DATA_DIR) / "world"};
-        config.homeDirectory = std::filesystem::temp_directory_path() / "dr-world-particles";
+        config.homeDirectory = TestDirectory("world-particles");
         config.echoLog = false;
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->log().AddSink([this](engine::LogLevel level, const std::string& text) {

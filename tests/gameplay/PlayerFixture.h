@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,8 +34,7 @@ protected:
     using Digits = std::vector<std::pair<int, int>>;  // (row, digit) of every visible model
 
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() /
-                ("dr-player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        home_ = TestDirectory("player");
         std::filesystem::remove_all(home_);
         lines_.clear();
         errors_.clear();

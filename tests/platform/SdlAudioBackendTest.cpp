@@ -1,3 +1,4 @@
+#include "TestDirectory.h"
 #include "engine/platform/SdlAudioBackend.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::EngineConfig config;
         config.resourceRoots = {DR_ASSETS_DIR};
-        config.homeDirectory = std::filesystem::temp_directory_path() / "dr-platform-audio";
+        config.homeDirectory = TestDirectory("platform-audio");
         config.echoLog = false;
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->log().AddSink([this](engine::LogLevel level, const std::string& text) {

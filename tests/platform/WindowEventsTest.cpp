@@ -1,3 +1,4 @@
+#include "TestDirectory.h"
 #include "engine/platform/WindowEvents.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ public:
 struct Rig {
     Rig() {
         engine::EngineConfig config;
-        config.homeDirectory = std::filesystem::temp_directory_path() / "dr-platform-events";
+        config.homeDirectory = TestDirectory("platform-events");
         config.echoLog = false;
         engine = std::make_unique<engine::Engine>(config);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,9 +16,7 @@
 class ServicesTest : public ::testing::Test {
 protected:
     void StartEngine(const std::string& caseFolder = "") {
-        home_ =
-            std::filesystem::temp_directory_path() /
-            ("dr-services-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        home_ = TestDirectory("services");
         std::filesystem::remove_all(home_);
         const std::filesystem::path data = std::filesystem::path(DR_TEST_DATA_DIR) / "services";
         engine::EngineConfig config;

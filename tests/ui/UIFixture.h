@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,9 +19,7 @@
 class UITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = std::filesystem::temp_directory_path() /
-                ("dr-ui-" + std::string(info->test_suite_name()) + "-" + info->name());
+        home_ = TestDirectory("ui");
         std::filesystem::remove_all(home_);
         MakeEngine();
     }
