@@ -7,21 +7,15 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraNoise.h"
 
-namespace engine {
+#include "EraseFirst.h"
 
-namespace {
-template <class T>
-void Erase(std::vector<T*>& list, T& item) {
-    auto it = std::find(list.begin(), list.end(), &item);
-    if (it != list.end()) list.erase(it);
-}
-}  // namespace
+namespace engine {
 
 void CameraSystem::Add(Camera& camera) {
     cameras_.push_back(&camera);
 }
 void CameraSystem::Remove(Camera& camera) {
-    Erase(cameras_, camera);
+    EraseFirst(cameras_, camera);
 }
 
 void CameraSystem::Add(VirtualCamera& camera) {
@@ -30,7 +24,7 @@ void CameraSystem::Add(VirtualCamera& camera) {
 }
 
 void CameraSystem::Remove(VirtualCamera& camera) {
-    Erase(virtualCameras_, camera);
+    EraseFirst(virtualCameras_, camera);
 }
 
 void CameraSystem::OnSceneUnloading() {

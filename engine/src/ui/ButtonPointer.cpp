@@ -1,12 +1,11 @@
 #include "engine/ui/ButtonPointer.h"
 
-#include <algorithm>
-
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
+#include "EraseFirst.h"
 
 namespace engine {
 
@@ -20,10 +19,7 @@ int DrawOrderOf(const SceneObject& object) {
 
 void ButtonPointer::Add(Button& button) { buttons_.push_back(&button); }
 
-void ButtonPointer::Remove(Button& button) {
-    auto it = std::find(buttons_.begin(), buttons_.end(), &button);
-    if (it != buttons_.end()) buttons_.erase(it);
-}
+void ButtonPointer::Remove(Button& button) { EraseFirst(buttons_, button); }
 
 Button* ButtonPointer::TopmostAt(const glm::vec2& point) const {
     Button* topmost = nullptr;

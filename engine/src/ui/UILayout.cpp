@@ -6,27 +6,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 
-namespace engine {
+#include "EraseFirst.h"
 
-namespace {
-template <class T>
-void Erase(std::vector<T*>& list, T& item) {
-    auto it = std::find(list.begin(), list.end(), &item);
-    if (it != list.end()) list.erase(it);
-}
-}  // namespace
+namespace engine {
 
 void UILayout::Add(Canvas& canvas) {
     canvases_.push_back(&canvas);
 }
 void UILayout::Remove(Canvas& canvas) {
-    Erase(canvases_, canvas);
+    EraseFirst(canvases_, canvas);
 }
 void UILayout::Add(UIRect& rect) {
     rects_.push_back(&rect);
 }
 void UILayout::Remove(UIRect& rect) {
-    Erase(rects_, rect);
+    EraseFirst(rects_, rect);
 }
 
 // A local position depends only on rectangles, never on other transforms, so the order in
