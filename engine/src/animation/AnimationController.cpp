@@ -21,18 +21,6 @@ namespace {
 // Transitions that all hold at once (A to B and B to A on the same bool) would chain without
 // end; an update takes at most this many and plays on in the state it reached.
 constexpr int kMaxTransitionsPerUpdate = 8;
-
-const char* KindName(AnimationParameterKind kind) {
-    switch (kind) {
-        case AnimationParameterKind::Bool:
-            return "bool";
-        case AnimationParameterKind::Integer:
-            return "integer";
-        case AnimationParameterKind::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
 }  // namespace
 
 AnimationController::AnimationController() {
@@ -94,7 +82,7 @@ bool AnimationController::IsTriggerRaised(std::string_view name) const {
 int AnimationController::ParameterFor(std::string_view name, AnimationParameterKind kind,
                                       const char* action) const {
     if (!stateMachine_) {
-        Warn(std::string("cannot ") + action + " the " + KindName(kind) + " '" + std::string(name) +
+        Warn(std::string("cannot ") + action + " the " + AnimationParameterKindName(kind) + " '" + std::string(name) +
              "': it has no state machine");
         return -1;
     }
@@ -106,8 +94,8 @@ int AnimationController::ParameterFor(std::string_view name, AnimationParameterK
     }
     const AnimationParameterKind actual = stateMachine_->parameters[static_cast<std::size_t>(index)].kind;
     if (actual != kind) {
-        Warn(std::string("cannot ") + action + " '" + std::string(name) + "' as a " + KindName(kind) +
-             ": it is a " + KindName(actual));
+        Warn(std::string("cannot ") + action + " '" + std::string(name) + "' as a " + AnimationParameterKindName(kind) +
+             ": it is a " + AnimationParameterKindName(actual));
         return -1;
     }
     return index;

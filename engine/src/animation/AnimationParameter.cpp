@@ -40,4 +40,16 @@ nlohmann::json FieldTraits<AnimationParameter>::Write(const AnimationParameter& 
     return out;
 }
 
+const char* AnimationParameterKindName(AnimationParameterKind kind) {
+    switch (kind) {
+        case AnimationParameterKind::Bool:
+            return "bool";
+        case AnimationParameterKind::Integer:
+            return "integer";
+        case AnimationParameterKind::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
 }  // namespace engine

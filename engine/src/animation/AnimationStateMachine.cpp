@@ -16,17 +16,6 @@ std::string Indexed(const char* list, std::size_t index) {
     return std::string(list) + "[" + std::to_string(index) + "]";
 }
 
-const char* KindName(AnimationParameterKind kind) {
-    switch (kind) {
-        case AnimationParameterKind::Bool:
-            return "bool";
-        case AnimationParameterKind::Integer:
-            return "integer";
-        case AnimationParameterKind::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
 
 bool ModeFits(AnimationConditionMode mode, AnimationParameterKind kind) {
     switch (mode) {
@@ -135,7 +124,7 @@ void AnimationStateMachine::ResolveCondition(ReadContext& context, AnimationCond
         context.Fail("the mode is IsTrue, IsFalse, Equals, NotEqual, Greater or Less");
     const AnimationParameterKind kind = parameters[static_cast<std::size_t>(condition.parameterIndex)].kind;
     if (!ModeFits(condition.mode, kind))
-        context.Fail(std::string("the ") + KindName(kind) + " parameter '" + condition.parameter +
+        context.Fail(std::string("the ") + AnimationParameterKindName(kind) + " parameter '" + condition.parameter +
                      "' cannot be tested with this mode");
 }
 

@@ -8,6 +8,9 @@ namespace engine {
 
 enum class AnimationParameterKind { Bool, Integer, Trigger };
 
+// "bool", "integer" or "trigger", for messages.
+const char* AnimationParameterKindName(AnimationParameterKind kind);
+
 // A named value that transitions test. A trigger is a flag that stays raised until a
 // transition that tests it is taken.
 struct AnimationParameter {
