@@ -4,9 +4,9 @@
 
 // The cached references live with the engine rather than in class-level variables, so an
 // asset loaded by one engine is never handed to another (tests run many in turn).
-class GlobalSettingsHolder::Cache : public engine::EngineSystem {
+class GlobalSettingsHolder::Cache : public engine::EngineService {
 public:
-    using EngineSystem::EngineSystem;
+    using EngineService::EngineService;
 
     template <class A>
     std::shared_ptr<A> Get(std::shared_ptr<A>& cached, const char* path) {
@@ -20,16 +20,16 @@ public:
 };
 
 std::shared_ptr<Ostrale::Core::GlobalSettings> GlobalSettingsHolder::GlobalSettings() {
-    Cache& cache = engine::Engine::Current().System<Cache>();
+    Cache& cache = engine::Engine::Current().Service<Cache>();
     return cache.Get(cache.globalSettings, kGlobalSettingsPath);
 }
 
 std::shared_ptr<Ostrale::Core::UISettings> GlobalSettingsHolder::UISettings() {
-    Cache& cache = engine::Engine::Current().System<Cache>();
+    Cache& cache = engine::Engine::Current().Service<Cache>();
     return cache.Get(cache.uiSettings, kUISettingsPath);
 }
 
 std::shared_ptr<Ostrale::Core::LevelSettings> GlobalSettingsHolder::LevelSettings() {
-    Cache& cache = engine::Engine::Current().System<Cache>();
+    Cache& cache = engine::Engine::Current().Service<Cache>();
     return cache.Get(cache.levelSettings, kLevelSettingsPath);
 }

@@ -2,15 +2,35 @@
 
 #include <algorithm>
 #include <cassert>
+#include <atomic>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/DataError.h"
+#include "engine/SceneLoading.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/physics/ContactSystem.h"
+#include "engine/render/SceneLook.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/NavigationSystem.h"
+#include "engine/services/SocialService.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/ButtonPointer.h"
+#include "engine/ui/UILayout.h"
 #include "ObjectBuilder.h"
 
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
+
+std::size_t detail::NextEngineSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 Engine::Engine(EngineConfig config)
     : previous_(current_),
@@ -24,15 +44,41 @@ Engine::Engine(EngineConfig config)
     for (const auto& root : config.resourceRoots) resources_.roots().AddRoot(root);
     preferences_ = std::make_unique<PreferencesStore>(homeDirectory_ / "prefs.json", &log_);
     scene_ = std::make_unique<Scene>(*this, "");
+
+    // Services: no place in the frame, one of each for this engine's life.
+    AddService<SceneLook>();         // skybox and ambient light of the loaded scene
+    AddService<NavigationSystem>();  // the levels' navigation meshes
+    AddService<AnalyticsService>();
+    AddService<SocialService>();
+
+    // The frame table. Each system runs in the phases it has (docs/engine.md), and within a
+    // phase in the order of this list.
+    AddSystem<SceneLoading>();        // frame start: one step of an asynchronous scene load
+    AddSystem<Input>();               // frame start: queued pointer events become this frame's edges
+    AddSystem<ContactSystem>();       // after each physics tick: trigger contacts
+    AddSystem<ParticleSimulation>();  // after the frame ticks: particles on scaled time
+    AddSystem<CameraSystem>();        // after the late ticks: the live virtual camera drives the camera
+    AddSystem<UILayout>();            // frame start and after the late ticks: UI rectangles
+    AddSystem<ButtonPointer>();       // frame start, after input and layout settled: button clicks
+    AddSystem<TweenSystem>();         // after the frame ticks, before animation: an animated property wins
+    AddSystem<AnimationSystem>();     // after the frame ticks: controllers, clips, animation events
+    AddSystem<AudioSystem>();         // after the late ticks, after cameras: sound follows the final placement
 }
 
 Engine::~Engine() {
-    ForEachSystem([](EngineSystem& s) { s.OnSceneUnloading(); });
+    NotifySceneUnloading();
     scene_->Unload();
     scene_.reset();
     retiredScenes_.clear();
     systems_.clear();
+    // Game services go first, newest first: they may hold on to what the engine's own made.
+    while (!services_.empty()) services_.pop_back();
     current_ = previous_;
+}
+
+void Engine::NotifySceneUnloading() {
+    ForEachSystem([](EngineSystem& s) { s.OnSceneUnloading(); });
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnSceneUnloading();
 }
 
 Engine& Engine::Current() {
@@ -40,17 +86,9 @@ Engine& Engine::Current() {
     return *current_;
 }
 
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
-    const int order = system->order();
-    auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
-                               [](int o, const std::unique_ptr<EngineSystem>& s) { return o < s->order(); });
-    systems_.insert(at, std::move(system));
-}
-
 template <class F>
 void Engine::ForEachSystem(F&& f) {
-    // Index loop: a system may create another system while it runs.
-    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    for (const auto& system : systems_) f(*system);
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -68,7 +106,7 @@ void Engine::BuildSceneContent(Scene& scene, const nlohmann::json& file, const s
 }
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
-    ForEachSystem([](EngineSystem& s) { s.OnSceneUnloading(); });
+    NotifySceneUnloading();
     scene_->Unload();
     // The old scene's memory lives until the end of the frame: something may be iterating it.
     retiredScenes_.push_back(std::move(scene_));

@@ -52,7 +52,7 @@ TEST_F(GameBrainTest, AMissingServiceStopsTheStartUpWithAnErrorNamingItAndTheGam
     EXPECT_EQ(errors_, Journal{"No active SoundBrain in the loaded scene"});
     EXPECT_EQ(where, Journal{"creation"});
     EXPECT_FALSE(Level::LevelBrain::Require().currentLevelObject) << "the steps after the missing one did not run";
-    EXPECT_EQ(engine().FindSystem<engine::SocialService>(), nullptr);
+    EXPECT_FALSE(engine().Service<engine::SocialService>().initialized());
     Steps(1);
     EXPECT_EQ(brain.stateBrain().currentState(), States::MainMenuState::Instance());
 }

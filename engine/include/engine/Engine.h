@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Clock.h"
 #include "engine/DelayedCalls.h"
+#include "engine/EngineService.h"
 #include "engine/EngineSystem.h"
 #include "engine/Log.h"
 #include "engine/PreferencesStore.h"
@@ -19,6 +23,17 @@
 #include "engine/Scene.h"
 
 namespace engine {
+
+namespace detail {
+// A small number per system or service type, handed out on first use and the same for every
+// engine in the process; each engine keeps its own objects in a table under these numbers.
+std::size_t NextEngineSlot();
+template <class T>
+std::size_t EngineSlot() {
+    static const std::size_t slot = NextEngineSlot();
+    return slot;
+}
+}  // namespace detail
 
 struct EngineConfig {
     // Resource roots, the shipped assets first; later roots overlay earlier ones.
@@ -77,28 +92,70 @@ public:
     void ReportError(const std::string& where, const std::string& message);
     std::function<void(const std::string& where, const std::string& message)> onError;
 
-    // Systems, created on first use and kept for the engine's life.
+    // The frame systems, made once in the frame table of the constructor, and the services
+    // beside them, each reached by type in constant time. System<S>() also reaches a service,
+    // so callers need not care which of the two S is.
     template <class S>
     S& System() {
-        for (auto& s : systems_)
-            if (auto* found = dynamic_cast<S*>(s.get())) return *found;
-        auto owned = std::make_unique<S>(*this);
-        S& system = *owned;
-        AddSystem(std::move(owned));
-        return system;
+        if constexpr (std::is_base_of_v<EngineSystem, S>) {
+            S* found = FindSystem<S>();
+            assert(found && "not a system of the frame table");
+            return *found;
+        } else {
+            return Service<S>();
+        }
     }
     template <class S>
     S* FindSystem() const {
-        for (auto& s : systems_)
-            if (auto* found = dynamic_cast<S*>(s.get())) return found;
-        return nullptr;
+        if constexpr (std::is_base_of_v<EngineSystem, S>) {
+            const std::size_t slot = detail::EngineSlot<S>();
+            return slot < systemBySlot_.size() ? static_cast<S*>(systemBySlot_[slot]) : nullptr;
+        } else {
+            return FindService<S>();
+        }
     }
-    void AddSystem(std::unique_ptr<EngineSystem> system);
+    // A service of this engine; the engine's own are made with it, the game's on first use.
+    template <class S>
+    S& Service() {
+        static_assert(std::is_base_of_v<EngineService, S>);
+        if (S* found = FindService<S>()) return *found;
+        return AddService<S>();
+    }
+    template <class S>
+    S* FindService() const {
+        const std::size_t slot = detail::EngineSlot<S>();
+        return slot < serviceBySlot_.size() ? static_cast<S*>(serviceBySlot_[slot]) : nullptr;
+    }
+    // Every frame system in frame order (the trace and the docs show it).
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
 private:
+    template <class S>
+    S& AddSystem() {
+        auto owned = std::make_unique<S>(*this);
+        S& system = *owned;
+        Place(systemBySlot_, detail::EngineSlot<S>(), &system);
+        systems_.push_back(std::move(owned));
+        return system;
+    }
+    template <class S>
+    S& AddService() {
+        auto owned = std::make_unique<S>(*this);
+        S& service = *owned;
+        Place(serviceBySlot_, detail::EngineSlot<S>(), &service);
+        services_.push_back(std::move(owned));
+        return service;
+    }
+    template <class P>
+    static void Place(std::vector<P*>& bySlot, std::size_t slot, std::type_identity_t<P>* item) {
+        if (bySlot.size() <= slot) bySlot.resize(slot + 1, nullptr);
+        assert(!bySlot[slot] && "one of each per engine");
+        bySlot[slot] = item;
+    }
     void RunPhysicsTicks();
     template <class F>
     void ForEachSystem(F&& f);
+    void NotifySceneUnloading();
 
     static Engine* current_;
     Engine* previous_;
@@ -111,7 +168,11 @@ private:
     ResourceStore resources_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
-    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    // Services are made before the systems and outlive them: a system may use a service.
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::vector<EngineService*> serviceBySlot_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;  // the frame table, in frame order
+    std::vector<EngineSystem*> systemBySlot_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Scene>> retiredScenes_;
     bool quitRequested_ = false;

@@ -5,7 +5,8 @@ namespace engine {
 class Engine;
 
 // A part of the engine that runs at fixed points of every frame (input, contacts, tweens,
-// animation, cameras, audio). Systems run in ascending `order`, which the engine documents.
+// animation, cameras, audio). The engine creates every system once, in the frame table of its
+// constructor; within each phase systems run in the order of that table.
 class EngineSystem {
 public:
     explicit EngineSystem(Engine& engine) : engine_(&engine) {}
@@ -13,7 +14,6 @@ public:
     EngineSystem& operator=(const EngineSystem&) = delete;
     virtual ~EngineSystem() = default;
 
-    virtual int order() const { return 0; }
     virtual void BeginFrame() {}        // before anything ticks: input edges
     virtual void AfterPhysicsTick() {}  // after each physics tick: contacts
     virtual void AfterFrameTick() {}    // after frame ticks and routines: tweens, animation

@@ -29,7 +29,6 @@ public:
     ~SceneLoading() override;
 
     // Before every other system, so a scene that arrives at the start of a frame gets all of it.
-    int order() const override { return -1000; }
 
     // Starts loading "Scenes/<sceneName>". A load still under way is abandoned: it ends
     // without activating, with an error saying so.

@@ -17,11 +17,9 @@ class Behaviour;
 // that join during the pass start at the next frame.
 class AnimationSystem : public EngineSystem {
 public:
-    static constexpr int kOrder = 200;
 
     explicit AnimationSystem(Engine& engine) : EngineSystem(engine) {}
 
-    int order() const override { return kOrder; }
     void AfterFrameTick() override;
 
 private:

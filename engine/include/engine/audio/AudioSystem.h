@@ -16,11 +16,9 @@ namespace engine {
 // frame start at its end when they are marked to play at start.
 class AudioSystem : public EngineSystem {
 public:
-    static constexpr int Order = 900;  // after cameras: sound follows the final placement
 
     explicit AudioSystem(Engine& engine);
 
-    int order() const override { return Order; }
     void AfterLateTick() override;
     void OnSceneUnloading() override;
 

@@ -23,7 +23,6 @@ class CameraSystem : public EngineSystem {
 public:
     explicit CameraSystem(Engine& engine) : EngineSystem(engine) {}
 
-    int order() const override { return 50; }
     void AfterLateTick() override;
     void OnSceneUnloading() override;
 

@@ -28,7 +28,6 @@ public:
 
     explicit Input(Engine& engine);
 
-    int order() const override { return -100; }
     void BeginFrame() override;
 
     // `finger` is kMouse for the primary mouse button, else the platform's id of a touch.

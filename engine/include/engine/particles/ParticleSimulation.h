@@ -14,7 +14,6 @@ class ParticleSimulation : public EngineSystem {
 public:
     explicit ParticleSimulation(Engine& engine) : EngineSystem(engine) {}
 
-    int order() const override { return 20; }
     void AfterFrameTick() override;
 
     void Add(ParticleEmitter& emitter);

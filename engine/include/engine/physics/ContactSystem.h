@@ -28,7 +28,6 @@ class ContactSystem : public EngineSystem {
 public:
     explicit ContactSystem(Engine& engine);
 
-    int order() const override { return 0; }
     void AfterPhysicsTick() override;
 
     void Add(Collider& collider);

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "engine/EngineSystem.h"
+#include "engine/EngineService.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -11,9 +11,9 @@ namespace engine {
 // How the loaded scene looks around its objects: the skybox material and the ambient light.
 // Game code chooses the skybox (one per level); loading another scene resets both, as they
 // belong to the scene that set them.
-class SceneLook : public EngineSystem {
+class SceneLook : public EngineService {
 public:
-    explicit SceneLook(Engine& engine) : EngineSystem(engine) {}
+    explicit SceneLook(Engine& engine) : EngineService(engine) {}
 
     const std::shared_ptr<Material>& skybox() const { return skybox_; }
     void SetSkybox(std::shared_ptr<Material> material) { skybox_ = std::move(material); }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/EngineSystem.h"
+#include "engine/EngineService.h"
 
 namespace engine {
 
@@ -14,9 +14,9 @@ const char* ProgressionStatusName(ProgressionStatus status);
 // "analytics.jsonl" in the home directory; nothing goes over the network. Failures are not
 // reported back to the game, as with a real analytics service: a file that cannot be written
 // costs one warning and the events are dropped.
-class AnalyticsService : public EngineSystem {
+class AnalyticsService : public EngineService {
 public:
-    using EngineSystem::EngineSystem;
+    using EngineService::EngineService;
 
     void Initialize() { initialized_ = true; }
     bool initialized() const { return initialized_; }

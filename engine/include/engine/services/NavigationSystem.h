@@ -3,16 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineSystem.h"
+#include "engine/EngineService.h"
 #include "engine/services/NavMeshData.h"
 
 namespace engine {
 
 // The navigation meshes in use. Levels swap theirs in when they are built; the data stays
 // until it is removed, whatever scene is loaded.
-class NavigationSystem : public EngineSystem {
+class NavigationSystem : public EngineService {
 public:
-    using EngineSystem::EngineSystem;
+    using EngineService::EngineService;
 
     void AddData(std::shared_ptr<NavMeshData> data);
     void RemoveAllData() { data_.clear(); }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/EngineSystem.h"
+#include "engine/EngineService.h"
 
 namespace engine {
 
 // The platform's social service. The game only signs in at start-up and asks for no
 // callbacks, so here it records that it started.
-class SocialService : public EngineSystem {
+class SocialService : public EngineService {
 public:
-    using EngineSystem::EngineSystem;
+    using EngineService::EngineService;
 
     void Initialize();
     bool initialized() const { return initialized_; }

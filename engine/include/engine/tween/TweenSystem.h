@@ -37,12 +37,10 @@ enum class TweenKind : std::uint8_t;
 // A tween inside a sequence whose own object died is skipped by the sequence.
 class TweenSystem : public EngineSystem {
 public:
-    static constexpr int kOrder = 100;  // before animation, so an animated property wins
 
     explicit TweenSystem(Engine& engine);
     ~TweenSystem() override;
 
-    int order() const override { return kOrder; }
     void AfterFrameTick() override;
 
     Tween MoveTo(SceneObject& object, const glm::vec3& worldTarget, float duration);

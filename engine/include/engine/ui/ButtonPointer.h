@@ -16,10 +16,8 @@ class Button;
 // pointer edges cost anything; buttons join and leave as they are switched on and off.
 class ButtonPointer : public EngineSystem {
 public:
-    static constexpr int kOrder = 70;  // after input and layout have settled this frame
 
     using EngineSystem::EngineSystem;
-    int order() const override { return kOrder; }
     void BeginFrame() override;
 
     void Add(Button& button);

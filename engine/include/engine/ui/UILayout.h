@@ -16,7 +16,6 @@ class UILayout : public EngineSystem {
 public:
     explicit UILayout(Engine& engine) : EngineSystem(engine) {}
 
-    int order() const override { return 60; }
     void BeginFrame() override { Apply(); }
     void AfterLateTick() override { Apply(); }
 
