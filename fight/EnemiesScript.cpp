@@ -176,15 +176,30 @@ void EnemiesScript::TriggerAnim(const std::string& animName) {
     }
 }
 
+bool EnemiesScript::IsFirstRowShown() const {
+    if (_firstRowIndex < 0 || static_cast<std::size_t>(_firstRowIndex) >= firstRowList.size()) return false;
+    const engine::SceneObject* model = firstRowList[static_cast<std::size_t>(_firstRowIndex)].Get();
+    const engine::SceneObject* row = firstRow.Get();
+    return model && row && model->activeSelf() && row->activeSelf();
+}
+
 void EnemiesScript::CheckMyNumber() {
     const int number = enemiesNumber();
     if (number < 0) return;
     // Digits in written order: the first row shows the most significant one.
     int count = 1;
     for (int rest = number / 10; rest > 0; rest /= 10) ++count;
-    if (count > kMaxShownDigits) return;
+    int shown = number;
+    if (count > kMaxShownDigits) {
+        // Longer numbers keep the rows as they are, but a boss with no digit model shown yet
+        // shows 9999: its punches land through the shown models' animation events, and a boss
+        // that cannot punch leaves the fight without an end.
+        if (IsFirstRowShown()) return;
+        shown = 9999;
+        count = kMaxShownDigits;
+    }
     std::array<int, kMaxShownDigits> digits{};
-    for (int i = count - 1, rest = number; i >= 0; --i, rest /= 10) digits[static_cast<std::size_t>(i)] = rest % 10;
+    for (int i = count - 1, rest = shown; i >= 0; --i, rest /= 10) digits[static_cast<std::size_t>(i)] = rest % 10;
     const auto at = [](float x) { return glm::vec3(x, 0.0f, 0.0f); };
     switch (count) {
         case 1:

@@ -62,6 +62,7 @@ public:
 
 private:
     void CheckMyNumber();
+    bool IsFirstRowShown() const;
     void ChangeNumberObjects(int firstRowIndex, int secondRowIndex, int thirdRowIndex, int fourthRowIndex);
     void SetFalseNumbers();
     void SetNumberPosition(const glm::vec3& firstRowPos, const glm::vec3& secondRowPos,

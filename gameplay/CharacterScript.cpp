@@ -115,6 +115,10 @@ void CharacterScript::OnDestroyed() {
 void CharacterScript::StartAnim() { isStart = true; }
 
 void CharacterScript::OnStart() {
+    // A resume during the boss fight carries the fight on where it stood. Refreshing the run's
+    // display and clearing the fight flag here would ignore every later tap, and no result
+    // would ever come.
+    if (_isFinish) return;
     CheckMyNumber();
     UpgradeManager* upgrades = UpgradeManager::Instance();
     if (upgrades) SetActive(upgrades->bossFightUI, false);
@@ -134,7 +138,7 @@ void CharacterScript::CheckMyNumber() {
         tweens.FinishAll(object());
         if (SwerveMovement* movement = Movement()) movement->isMovement = false;
         tweens.NewSequence(*this).ThenWait(0.3f).OnFinish([this] { TriggerAnim("isDeath"); });
-        if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->GetFailLevel();
+        ReportLoss();
         return;
     }
 
@@ -155,9 +159,26 @@ void CharacterScript::CheckMyNumberForFigth() {
     ShowDigits(number, true);
 }
 
+void CharacterScript::ReportLoss() {
+    // Two obstacles met in one physics step, or a second losing blow, must not make a second
+    // report: analytics would count two failed attempts and the failed state would be left
+    // before it was ever entered.
+    if (lossReported_) return;
+    lossReported_ = true;
+    if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->GetFailLevel();
+}
+
 bool CharacterScript::ShowDigits(std::int32_t number, bool forFight) {
-    const int count = NumberMath::DigitCount(number);
-    if (count < 1 || count > 4) return false;
+    int count = NumberMath::DigitCount(number);
+    if (count < 1) return false;
+    if (count > 4) {
+        // Longer numbers keep what the rows show. Rows that show nothing yet (a start number of
+        // five digits) show the most they can: the fight's blows are landed by the shown digit
+        // models' animation events, so a player with no model shown would never strike.
+        if (IsShown(0)) return false;
+        number = 9999;
+        count = 4;
+    }
     std::array<int, 4> digits{};
     for (int row = 0; row < count; ++row, number /= 10) digits[static_cast<std::size_t>(row)] = number % 10;
 
@@ -463,7 +484,7 @@ void CharacterScript::TakeHit() {
         ShowTapHint(false);
         if (upgrades && upgrades->playerHealthBar) upgrades->playerHealthBar->SetFillAmount(0.0f);
         TriggerAnim("isDeath");
-        if (upgrades) upgrades->GetFailLevel();
+        ReportLoss();
     } else {
         TriggerAnim("isHit");
     }

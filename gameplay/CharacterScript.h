@@ -108,6 +108,8 @@ private:
     void SetNumberScale();
     // Rows, indices and positions for a number of one to four digits; false otherwise.
     bool ShowDigits(std::int32_t number, bool forFight);
+    // The loss goes to the fail report once per run, however many refreshes or blows find it.
+    void ReportLoss();
 
     void CalculateCollection(int inComingNumber);
     void CalculateMultiplication(int inComingNumber);
@@ -137,4 +139,5 @@ private:
     engine::Handle<SwerveMovement> movement_;
     engine::Handle<engine::BoxCollider> box_;
     bool subscribed_ = false;
+    bool lossReported_ = false;
 };

@@ -157,7 +157,7 @@ protected:
 
 using Strings = std::vector<std::string>;
 
-TEST_F(EnemiesScriptTest, ShowsItsNumberMostSignificantDigitFirstAndLeavesUnshowableNumbersAlone) {
+TEST_F(EnemiesScriptTest, ShowsItsNumberMostSignificantDigitFirst) {
     struct Case {
         int number;
         std::vector<int> digits;  // empty: nothing switched on, the rows stay as authored
@@ -168,7 +168,7 @@ TEST_F(EnemiesScriptTest, ShowsItsNumberMostSignificantDigitFirstAndLeavesUnshow
         {0, {0}, {0.0f}},
         {120, {1, 2, 0}, {1.2f, 0.001f, -1.2f}},
         {4096, {4, 0, 9, 6}, {1.6f, 0.55f, -0.55f, -1.6f}},
-        {12345, {}, {}},
+        {12345, {9, 9, 9, 9}, {1.6f, 0.55f, -0.55f, -1.6f}},  // nothing shown yet: the most it can
         {-3, {}, {}},
     };
     for (const Case& c : cases) {

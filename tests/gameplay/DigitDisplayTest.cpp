@@ -59,7 +59,7 @@ TEST_F(DigitDisplayTest, ShowsTheCapturedDigitsATenthOfASecondLater) {
     EXPECT_EQ(Shown(), (Digits{{0, 1}, {1, 6}}));  // the later call lands last
 }
 
-TEST_F(DigitDisplayTest, RunLossStopsTheRunAndReportsOncePerRefresh) {
+TEST_F(DigitDisplayTest, RunLossStopsTheRunAndReportsOnce) {
     for (int number : {0, -3}) {
         SCOPED_TRACE(number);
         TearDown();
@@ -77,7 +77,7 @@ TEST_F(DigitDisplayTest, RunLossStopsTheRunAndReportsOncePerRefresh) {
         EXPECT_EQ(StateOf(0, 8), "Death");  // the digits still shown die; the display is kept
         EXPECT_EQ(Shown(), (Digits{{0, 8}}));
         Frames(75);
-        EXPECT_EQ(FailReports(), 2);
+        EXPECT_EQ(FailReports(), 1);  // two refreshes at 0, one loss
     }
 }
 
@@ -94,20 +94,27 @@ TEST_F(DigitDisplayTest, StartBoolReachesOnlyModelsShownAfterGameplayBegan) {
     EXPECT_EQ(StateOf(0, 2), "Run");
 }
 
-TEST_F(DigitDisplayTest, GameplayEntryResetsTheFightPanel) {
-    SpawnPlayer();
-    player_->_isFinish = true;
-    upgrades_->bossFightUI->SetActive(true);
-    upgrades_->playerHealthBar->SetFillAmount(0.2f);
-    upgrades_->enemyHealthBar->SetFillAmount(0.4f);
-    engine().time().SetTimeScale(0.3f);
-    EnterGameplay();
-    EXPECT_FALSE(player_->_isFinish);
-    EXPECT_FALSE(upgrades_->bossFightUI->activeSelf());
-    EXPECT_FLOAT_EQ(upgrades_->playerHealthBar->fillAmount(), 1.0f);
-    EXPECT_FLOAT_EQ(upgrades_->enemyHealthBar->fillAmount(), 1.0f);
-    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.0f);
-    EXPECT_TRUE(player_->isStarted());
+TEST_F(DigitDisplayTest, GameplayEntryResetsTheFightPanelUnlessItResumesTheFight) {
+    // The entry at the start of play resets what a fight left; a resume during the fight (the
+    // fight flag is set only then) carries the fight on as it stood.
+    for (bool fightOn : {false, true}) {
+        SCOPED_TRACE(fightOn ? "resume in the fight" : "start of play");
+        TearDown();
+        SetUp();
+        SpawnPlayer();
+        player_->_isFinish = fightOn;
+        upgrades_->bossFightUI->SetActive(true);
+        upgrades_->playerHealthBar->SetFillAmount(0.2f);
+        upgrades_->enemyHealthBar->SetFillAmount(0.4f);
+        engine().time().SetTimeScale(0.3f);
+        EnterGameplay();
+        EXPECT_EQ(player_->_isFinish, fightOn);
+        EXPECT_EQ(upgrades_->bossFightUI->activeSelf(), fightOn);
+        EXPECT_FLOAT_EQ(upgrades_->playerHealthBar->fillAmount(), fightOn ? 0.2f : 1.0f);
+        EXPECT_FLOAT_EQ(upgrades_->enemyHealthBar->fillAmount(), fightOn ? 0.4f : 1.0f);
+        EXPECT_FLOAT_EQ(engine().time().timeScale(), fightOn ? 0.3f : 1.0f);
+        EXPECT_TRUE(player_->isStarted());
+    }
 }
 
 TEST_F(DigitDisplayTest, CreationLoadsTheStoredStartNumber) {
