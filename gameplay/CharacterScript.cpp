@@ -12,6 +12,7 @@
 #include "fight/EnemiesScript.h"
 #include "fight/FightParameters.h"
 #include "fight/FightingNumbers.h"
+#include "gameplay/GameFeedback.h"
 #include "engine/TypeRegistry.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -323,6 +324,7 @@ void CharacterScript::OnContactEnter(engine::Collider& other) {
     if (gate.CompareTag("Number") || gate.CompareTag("Multiplication") || gate.CompareTag("Division")) {
         const NumberScript* value = gate.FindComponent<NumberScript>();
         if (!value) throw std::runtime_error("[CharacterScript] Gate has no NumberScript : " + gate.Path());
+        const std::int32_t before = Number();
         if (gate.CompareTag("Number")) {
             CalculateCollection(value->myNumber);
         } else if (gate.CompareTag("Multiplication")) {
@@ -331,11 +333,13 @@ void CharacterScript::OnContactEnter(engine::Collider& other) {
             CalculateDivision(value->myNumber);
         }
         CheckMyNumber();
+        if (GameFeedback* feedback = GameFeedback::Instance()) feedback->OnGate(gate, before, Number());
         gate.SetActive(false);
     } else if (gate.CompareTag("Obstacle")) {
         CalculateCollection(-10);
         CheckMyNumber();
         TriggerAnim("isStumble");
+        if (GameFeedback* feedback = GameFeedback::Instance()) feedback->OnObstacleHit(gate);
         if (obstacleText) {
             if (auto* animator = obstacleText->FindComponent<engine::AnimationController>()) animator->RaiseTrigger("isCrash");
         }
@@ -458,6 +462,7 @@ void CharacterScript::StartTheAttack() {
 
 void CharacterScript::AttackTheEnemies() {
     isAttack = true;
+    if (GameFeedback* feedback = GameFeedback::Instance()) punchCount >= 1 ? feedback->OnPunch() : feedback->OnKick();
     if (EnemiesScript* enemy = enemiesScript.Get()) enemy->TakeHit();
 }
 
@@ -473,6 +478,7 @@ void CharacterScript::SetCanAttack(bool isCanAttack) {
 }
 
 void CharacterScript::TakeHit() {
+    if (GameFeedback* feedback = GameFeedback::Instance()) feedback->OnPlayerHit();
     SetNumber(NumberMath::Subtract(Number(), _punchValue));
     UpgradeManager* upgrades = UpgradeManager::Instance();
     if (upgrades) AddFill(upgrades->playerHealthBar, -minusHealthValue);

@@ -4,5 +4,5 @@
 
 using Ostrale::Core::Sounds::Enum_Sounds;
 
-// Registered without names, so that lookups know the enumeration has no members.
-ENGINE_ENUM_NAMES(Enum_Sounds);
+ENGINE_ENUM_NAMES(Enum_Sounds, "Click", "GateGood", "GateBad", "Hit", "Punch", "Kick", "Coin", "Win", "Lose",
+                  "Music");

@@ -13,6 +13,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "gameplay/BlockParticle.h"
 #include "gameplay/CharacterScript.h"
+#include "gameplay/GameFeedback.h"
 #include "gameplay/NumberScript.h"
 #include "ui/CoinArithmetic.h"
 
@@ -116,6 +117,7 @@ void UpgradeManager::CalculateStartNumber() {
     prefs.SetInt(KEY_MYCOIN, myCoin);
     prefs.Save();
     if (player) player->CheckMyNumber();
+    if (GameFeedback* feedback = GameFeedback::Instance()) feedback->OnCoins();
 }
 
 // The values reach disk with the store's next save (focus change or quit at the latest).
@@ -133,6 +135,7 @@ void UpgradeManager::CalculateKickPower() {
     prefs.SetFloat(KEY_KICKPOWER, kickPower);
     prefs.SetInt(KEY_KICKPOWERCOIN, kickPowerCoin);
     prefs.SetInt(KEY_MYCOIN, myCoin);
+    if (GameFeedback* feedback = GameFeedback::Instance()) feedback->OnCoins();
 }
 
 // The reward is fixed at the kick; the balance and both coin texts change only when the game

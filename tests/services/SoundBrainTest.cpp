@@ -31,7 +31,7 @@ TEST_F(SoundBrainTest, EachSoundGetsAConfiguredSourceOnAChildNamedAfterIt) {
     ASSERT_EQ(sounds_->soundClasses.size(), 3u);
     const auto& first = sounds_->soundClasses[0];
     const engine::AudioSource& source = *first.audioSource;
-    EXPECT_EQ(source.object().name(), "0");
+    EXPECT_EQ(source.object().name(), "42");
     EXPECT_EQ(source.object().parent(), &sounds_->object());
     EXPECT_EQ(source.object().position(), glm::vec3(0.0f));  // made at the origin, world placement kept
     EXPECT_EQ(source.clip.resourcePath, "Sounds/Clips/Beep");
@@ -39,7 +39,7 @@ TEST_F(SoundBrainTest, EachSoundGetsAConfiguredSourceOnAChildNamedAfterIt) {
     EXPECT_FALSE(source.playAtStart);
     EXPECT_FLOAT_EQ(source.volume, 0.5f);
     EXPECT_FLOAT_EQ(source.pitch, 1.5f);
-    EXPECT_EQ(sounds_->soundClasses[1].audioSource->object().name(), "0");
+    EXPECT_EQ(sounds_->soundClasses[1].audioSource->object().name(), "42");
     EXPECT_EQ(sounds_->soundClasses[2].data->audioName, "Music");
     EXPECT_TRUE(sounds_->soundClasses[2].audioSource->playAtStart);
 }
@@ -49,12 +49,14 @@ TEST_F(SoundBrainTest, SoundsArePlayedAndStoppedByTheFirstMatchingName) {
     Steps(1);  // the play-at-start sound begins at the end of the first frame
     EXPECT_THAT(Playing(), ::testing::ElementsAre(false, false, true));
 
-    sounds_->PlaySound(Enum_Sounds{0});
-    sounds_->PlaySound(static_cast<Enum_Sounds>(7));
+    // A value beyond the named members goes by its decimal digits.
+    sounds_->PlaySound(static_cast<Enum_Sounds>(42));
+    sounds_->PlaySound(static_cast<Enum_Sounds>(43));
+    sounds_->PlaySound(Enum_Sounds::Win);  // a member with no sound of its name
     EXPECT_THAT(Playing(), ::testing::ElementsAre(true, false, true));
 
     sounds_->soundClasses[1].audioSource->Play();
-    sounds_->StopSound(Enum_Sounds{0});
+    sounds_->StopSound(static_cast<Enum_Sounds>(42));
     EXPECT_THAT(Playing(), ::testing::ElementsAre(false, true, true));
 
     sounds_->StopAllSound();

@@ -8,7 +8,7 @@
 #include "ServicesFixture.h"
 #include "services/EnumValueName.h"
 #include "services/Enum_PoolObject.h"
-#include "services/Enum_Sounds.h"
+#include "engine/EnumNames.h"
 #include "services/MathUtility.h"
 #include "services/MissingMemberError.h"
 #include "services/RandomUtility.h"
@@ -17,10 +17,13 @@
 using Ostrale::Core::EnumValueName;
 using Ostrale::Core::MissingMemberError;
 using Ostrale::Core::Pool::Enum_PoolObject;
-using Ostrale::Core::Sounds::Enum_Sounds;
 using namespace Ostrale::Scripts::Utilities;
 
 namespace {
+
+// An enumeration registered without members: every value goes by its digits.
+enum class NoMembers : int {};
+ENGINE_ENUM_NAMES(NoMembers);
 
 class UtilitiesTest : public ServicesTest {
 protected:
@@ -69,7 +72,7 @@ TEST_F(UtilitiesTest, TwoWayDrawsGiveBothAnswersAndNothingElse) {
     EXPECT_EQ(signs, (std::set<int>{-1, 1}));
     EXPECT_EQ(bools, (std::set<int>{0, 1}));
     EXPECT_EQ(members, (std::set<Enum_PoolObject>{Enum_PoolObject::zero, Enum_PoolObject::MoneyText}));
-    EXPECT_THROW(RandomUtility::RandomEnumValue<Enum_Sounds>(), IndexOutOfRangeError);
+    EXPECT_THROW(RandomUtility::RandomEnumValue<NoMembers>(), IndexOutOfRangeError);
 }
 
 TEST_F(UtilitiesTest, UniqueIntsNeverRepeatAndRunOutWithAnError) {
@@ -109,7 +112,7 @@ TEST_F(UtilitiesTest, EnumValuesGoByMemberNameOrDigitsBothWays) {
         EXPECT_EQ(EnumValueName(c.value).view(), c.name);
         EXPECT_EQ(Utilities::ParseEnum<Enum_PoolObject>(c.name), c.value) << c.name;
     }
-    EXPECT_EQ(EnumValueName(Enum_Sounds{0}).view(), "0");
+    EXPECT_EQ(EnumValueName(NoMembers{0}).view(), "0");
 
     for (const char* bad : {"moneytext", "", "12abc", "+1", "99999999999"}) {
         try {

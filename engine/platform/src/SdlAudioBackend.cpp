@@ -96,19 +96,28 @@ int SdlAudioBackend::playingVoices() const {
 
 void SdlAudioBackend::Mix(float* out, int frames) {
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
+    const bool muted = muted_.load();
     for (Voice& v : voices_) {
         const std::size_t length = v.clip->frames();
-        const double step = std::max(0.0f, v.pitch);
-        for (int f = 0; f < frames && length > 0; ++f) {
+        // A negative pitch plays the clip backwards at the same speed, as the AudioSystem counts
+        // it; a pitch of 0 would hold one sample forever, a click and then a constant offset.
+        const double step = std::abs(static_cast<double>(v.pitch));
+        if (length == 0 || step <= 0.0) {
+            v.position = static_cast<double>(length);
+            continue;
+        }
+        for (int f = 0; f < frames; ++f) {
             if (v.position >= static_cast<double>(length)) {
                 if (!v.loop) break;
                 v.position -=
                     static_cast<double>(length) * std::floor(v.position / static_cast<double>(length));
             }
-            const auto i = static_cast<std::size_t>(v.position);
+            auto i = static_cast<std::size_t>(v.position);
+            if (v.pitch < 0.0f) i = length - 1 - i;
+            v.position += step;
+            if (muted) continue;
             out[2 * f] += v.clip->samples[2 * i] * v.volume;
             out[2 * f + 1] += v.clip->samples[2 * i + 1] * v.volume;
-            v.position += step;
         }
     }
     // A finished voice leaves on the device thread; the AudioSystem stops it on game time too.

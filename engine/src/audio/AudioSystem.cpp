@@ -15,8 +15,14 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     for (auto& handle : playing_)
         if (AudioSource* source = handle.Get()) backend_->Stop(*source);
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    backend_->SetMuted(muted_);
     for (auto& handle : playing_)
         if (AudioSource* source = handle.Get()) backend_->Start(*source);
+}
+
+void AudioSystem::SetMuted(bool muted) {
+    muted_ = muted;
+    backend_->SetMuted(muted);
 }
 
 void AudioSystem::Play(AudioSource& source) {

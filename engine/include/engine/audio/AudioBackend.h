@@ -17,6 +17,9 @@ public:
     // Once a frame for each playing source, after its time was counted: volume, pitch and
     // looping may have changed.
     virtual void Update(const AudioSource& source) = 0;
+    // Silences the whole output or brings it back; sources go on playing unheard, so the
+    // game's timing is the same either way.
+    virtual void SetMuted(bool /*muted*/) {}
 };
 
 }  // namespace engine

@@ -26,6 +26,10 @@ public:
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 
+    // The player's sound switch: everything plays on, unheard, while muted.
+    void SetMuted(bool muted);
+    bool muted() const { return muted_; }
+
     void Play(AudioSource& source);
     void Stop(AudioSource& source);
     void OnSourceActivityChanged(AudioSource& source, bool activeAndEnabled);
@@ -35,6 +39,7 @@ private:
     void AdvancePlaying(double seconds);
 
     std::unique_ptr<AudioBackend> backend_;
+    bool muted_ = false;
     std::vector<Handle<AudioSource>> playing_;
     std::vector<Handle<AudioSource>> waitingToStart_;
     std::vector<Handle<AudioSource>> startScratch_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ public:
     void Start(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
     void Update(const AudioSource& source) override;
+    void SetMuted(bool muted) override { muted_.store(muted); }
 
     int playingVoices() const;
 
@@ -57,6 +59,7 @@ private:
     SDL_AudioSpec deviceFormat_{};
     bool audioStarted_ = false;
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;  // null: failed, warned once
+    std::atomic<bool> muted_{false};  // read by the device thread
     std::vector<Voice> voices_;  // shared with the device thread under the device lock
 };
 

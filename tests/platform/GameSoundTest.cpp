@@ -1,0 +1,119 @@
+#include "TestDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "ScriptParser.h"
+#include "ScriptPlayer.h"
+#include "TraceWriter.h"
+#include "core/states/LevelSuccessState.h"
+#include "core/states/StateBrain.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/SdlAudioBackend.h"
+#include "engine/services/Haptics.h"
+#include "engine/ui/Toggle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 30.0f;
+
+// The loudest sample of the device's output (stereo floats) from byte `from` on.
+float Peak(const fs::path& file, std::uintmax_t from) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<float> samples(4096);
+    float peak = 0.0f;
+    while (in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4)) ||
+           in.gcount() > 0) {
+        const auto count = static_cast<std::size_t>(in.gcount()) / 4;
+        for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(samples[i]));
+    }
+    return peak;
+}
+
+// The shipped game wins level 1 by the playthrough script, headless, with SDL's disk driver as
+// its sound device: what the player would hear lands in a file.
+class GameSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work_ = TestDirectory("platform-game-sound");
+        fs::create_directories(work_);
+        output_ = work_ / "out.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+        engine::EngineConfig config;
+        config.resourceRoots = {DR_ASSETS_DIR};
+        config.homeDirectory = work_ / "home";
+        config.echoLog = false;
+        engine_ = std::make_unique<engine::Engine>(config);
+        std::string reason;
+        auto backend = engine::platform::SdlAudioBackend::Open(*engine_, reason);
+        if (!backend) GTEST_SKIP() << "no disk sound device: " << reason;
+        engine_->System<engine::AudioSystem>().SetBackend(std::move(backend));
+        engine_->LoadScene("Boot");
+    }
+    void TearDown() override {
+        engine_.reset();  // closes the device, so the file is complete
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        fs::remove_all(work_);
+    }
+    // Steps at the device's pace, so the sound has time to reach the file.
+    void PlayInRealTime(double seconds) {
+        for (double t = 0.0; t < seconds; t += kFrame) {
+            engine_->Step(kFrame);
+            std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+        }
+    }
+    bool Playing(const std::string& sound) {
+        engine::SceneObject* holder = engine_->scene().FindByPath("SoundBrain/" + sound);
+        auto* source = holder ? holder->FindComponent<engine::AudioSource>() : nullptr;
+        return source && source->isPlaying();
+    }
+    std::uintmax_t Written() const { return fs::exists(output_) ? fs::file_size(output_) : 0; }
+
+    fs::path work_;
+    fs::path output_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(GameSoundTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
+    TraceWriter trace;
+    ScriptPlayer script(*engine_, trace,
+                        ScriptParser::ParseFile(fs::path(DR_TEST_DATA_DIR) / "app/playthrough/win_level1.txt"));
+    using Ostrale::Core::States::LevelSuccessState;
+    const double limit = 40.0;
+    while (engine_->time().unscaledTime() < limit) {
+        script.ApplyDue(engine_->time().unscaledTime());
+        engine_->Step(kFrame);
+        if (LevelSuccessState* success = LevelSuccessState::Instance(); success && Playing("Win")) break;
+    }
+    ASSERT_TRUE(Playing("Win")) << "no win jingle by " << engine_->time().unscaledTime() << " s";
+    EXPECT_GE(engine_->Service<engine::Haptics>().requests(), 2);  // the kick and the win at least
+
+    const std::uintmax_t beforeWin = Written();
+    PlayInRealTime(0.5);
+    EXPECT_GT(Peak(output_, beforeWin), 0.05f) << "the win is silent";
+
+    engine::SceneObject* toggleObject = engine_->scene().FindByPath("UI/Pause/AudioToggle");
+    ASSERT_NE(toggleObject, nullptr);
+    toggleObject->FindComponent<engine::Toggle>()->SetOn(false);
+    EXPECT_TRUE(engine_->System<engine::AudioSystem>().muted());
+    PlayInRealTime(0.15);  // what the device had mixed before the switch drains
+    const std::uintmax_t afterSwitch = Written();
+    PlayInRealTime(0.3);
+    EXPECT_EQ(Peak(output_, afterSwitch), 0.0f) << "sound goes on after the switch";
+    EXPECT_TRUE(Playing("Music"));  // unheard, not stopped
+    EXPECT_EQ(engine_->preferences().GetInt("audioOn", 1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "ui/AudioSwitch.h"
+
+#include "engine/Engine.h"
+#include "engine/PreferencesStore.h"
+#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/Toggle.h"
+
+namespace Ostrale::Core::UI {
+
+void AudioSwitch::OnCreate() {
+    const bool on = engine().preferences().GetInt(KEY_AUDIO, 1) != 0;
+    // Quietly: the stored choice is applied, not made again.
+    if (auto* toggle = object().FindComponent<engine::Toggle>()) toggle->SetOnQuietly(on);
+    Show(on);
+}
+
+void AudioSwitch::SetAudio(bool isEnable) {
+    Show(isEnable);
+    engine::PreferencesStore& prefs = engine().preferences();
+    prefs.SetInt(KEY_AUDIO, isEnable ? 1 : 0);
+    prefs.Save();
+}
+
+void AudioSwitch::Show(bool isEnable) {
+    engine().System<engine::AudioSystem>().SetMuted(!isEnable);
+    if (!icon) return;
+    icon->sprite = isEnable ? onSprite : offSprite;
+    icon->color = isEnable ? onColor : offColor;
+}
+
+void AudioSwitch::Reflect(engine::TypeBuilder<AudioSwitch>& type) {
+    type.Field("icon", &AudioSwitch::icon)
+        .Field("onSprite", &AudioSwitch::onSprite)
+        .Field("offSprite", &AudioSwitch::offSprite)
+        .Field("onColor", &AudioSwitch::onColor)
+        .Field("offColor", &AudioSwitch::offColor)
+        .Operation("SetAudio", &AudioSwitch::SetAudio);
+}
+
+}  // namespace Ostrale::Core::UI
+
+ENGINE_REFLECT(Ostrale::Core::UI::AudioSwitch, "AudioSwitch") { Ostrale::Core::UI::AudioSwitch::Reflect(type); }
