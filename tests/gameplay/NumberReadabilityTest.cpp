@@ -1,0 +1,118 @@
+#include "TestDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "core/GlobalSettingsHolder.h"
+#include "core/level/LevelBrain.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/render/MeshDrawer.h"
+#include "fight/EnemiesScript.h"
+#include "gameplay/CharacterScript.h"
+#include "gameplay/NumberScript.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+struct ShownDigit {
+    char digit;
+    glm::vec3 position;
+    float bottom;         // lowest point of the glyph, which is one unit tall about its centre
+    glm::vec3 readingFace;  // where the glyph's front faces
+};
+
+// Every digit model drawn under `root`, wherever the display code keeps it.
+void CollectDigits(const engine::SceneObject& object, std::vector<ShownDigit>& out) {
+    if (!object.activeInHierarchy()) return;
+    if (const auto* drawer = object.FindComponent<engine::MeshDrawer>();
+        drawer && drawer->mesh.size() == 7 && drawer->mesh.starts_with("digit_")) {
+        const float height = object.lossyScale().y;
+        out.push_back({drawer->mesh[6], object.position(), object.position().y - 0.5f * height,
+                       object.rotation() * glm::vec3(0.0f, 0.0f, -1.0f)});
+    }
+    for (const engine::SceneObject* child : object.children()) CollectDigits(*child, out);
+}
+
+// The shipped game, headless: the numbers must stand on the ground, face the camera that runs
+// behind the player (towards -z) and read left to right (+x is the screen's right).
+class NumberReadabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::EngineConfig config;
+        config.resourceRoots = {DR_ASSETS_DIR};
+        config.homeDirectory = TestDirectory("number-readability");
+        std::filesystem::remove_all(config.homeDirectory);
+        config.echoLog = false;
+        engine_ = std::make_unique<engine::Engine>(config);
+        engine_->LoadScene("SampleScene");
+        Frames(10);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine_->Step(kFrame);
+    }
+    void ExpectReadable(const engine::SceneObject& carrier, int number) {
+        std::vector<ShownDigit> digits;
+        CollectDigits(carrier, digits);
+        std::sort(digits.begin(), digits.end(),
+                  [](const ShownDigit& a, const ShownDigit& b) { return a.position.x < b.position.x; });
+        std::string read;
+        for (const ShownDigit& d : digits) {
+            read += d.digit;
+            EXPECT_GE(d.bottom, -0.02f) << carrier.name() << " digit " << d.digit << " sinks into the ground";
+            EXPECT_GT(glm::dot(d.readingFace, glm::vec3(0.0f, 0.0f, -1.0f)), 0.9f)
+                << carrier.name() << " digit " << d.digit << " is seen from behind (mirrored)";
+        }
+        EXPECT_EQ(read, std::to_string(number)) << carrier.name();
+    }
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(NumberReadabilityTest, EveryShippedBossAndThePlayerReadRightWayRoundAboveTheGround) {
+    auto& levels = Ostrale::Core::Level::LevelBrain::Require();
+    const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
+    ASSERT_GT(count, 0u);
+    for (std::size_t level = 0; level < count; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        auto* boss = engine_->scene().FindFirst<EnemiesScript>();
+        ASSERT_NE(boss, nullptr);
+        ExpectReadable(boss->object(), boss->object().FindComponent<NumberScript>()->myNumber);
+        ExpectReadable(CharacterScript::Require().object(), 1);
+        levels.LoadNextLevel();
+        Frames(30);  // the new player's first display turn is over
+    }
+}
+
+TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround) {
+    CharacterScript& player = CharacterScript::Require();
+    for (int number : {12, 305, 4096}) {
+        SCOPED_TRACE(number);
+        player.SetNumber(number);
+        player.CheckMyNumber();
+        Frames(10);
+        ExpectReadable(player.object(), number);
+    }
+}
+
+TEST_F(NumberReadabilityTest, NothingOfThePlayerIsDrawnButItsDigitsAndGloves) {
+    std::vector<const engine::SceneObject*> stack{&CharacterScript::Require().object()};
+    while (!stack.empty()) {
+        const engine::SceneObject* object = stack.back();
+        stack.pop_back();
+        if (const auto* drawer = object->FindComponent<engine::MeshDrawer>()) {
+            const bool digit = drawer->mesh.starts_with("digit_");
+            const bool glove = object->parent() && object->parent()->FindComponent<engine::MeshDrawer>() &&
+                               object->parent()->FindComponent<engine::MeshDrawer>()->mesh.starts_with("digit_");
+            EXPECT_TRUE(digit || glove || object->name() == "ObstacleText") << object->Path() << " draws " << drawer->mesh;
+        }
+        for (const engine::SceneObject* child : object->children()) stack.push_back(child);
+    }
+}
+
+}  // namespace
