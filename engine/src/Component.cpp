@@ -13,7 +13,9 @@ Engine& Component::engine() const { return object_->scene().engine(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_) object_->scene().OnActivityChanged(*this, isActiveAndEnabled());
+    if (!object_) return;
+    object_->scene().Reindex(*this);
+    object_->scene().OnActivityChanged(*this, isActiveAndEnabled());
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -129,11 +129,11 @@ void Engine::Step(float unscaledDelta) {
     scene_->RunPendingFirstFrames();
     RunPhysicsTicks();
     scene_->RunPendingFirstFrames();
-    scene_->ForEachLiveBehaviour(&Behaviour::OnFrame, "frame tick");
+    scene_->RunFrameTicks();
     delayedCalls_.RunDue();
     routines_.ResumeDue();
     ForEachSystem([](EngineSystem& s) { s.AfterFrameTick(); });
-    scene_->ForEachLiveBehaviour(&Behaviour::OnLateTick, "late tick");
+    scene_->RunLateTicks();
     ForEachSystem([](EngineSystem& s) { s.AfterLateTick(); });
 
     scene_->ProcessDeferredDestroys();
@@ -151,7 +151,7 @@ void Engine::RunPhysicsTicks() {
         clock_.accumulator_ -= step;
         clock_.fixedTime_ += step;
         clock_.inPhysicsTick_ = true;
-        scene_->ForEachLiveBehaviour(&Behaviour::OnPhysicsTick, "physics tick");
+        scene_->RunPhysicsTicks();
         ForEachSystem([](EngineSystem& s) { s.AfterPhysicsTick(); });
         clock_.inPhysicsTick_ = false;
     }

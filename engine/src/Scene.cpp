@@ -38,10 +38,12 @@ void Scene::Unload() {
                 Guard(*engine_, "activation", [&] { component->OnActivityChanged(false); });
             }
             component->token_->alive = false;
+            component->indexed_ = false;
         }
         object->token_->alive = false;
         object->activeInHierarchy_ = false;
     }
+    index_.Clear();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -57,9 +59,18 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 void Scene::OnAttached(Component& component) {
     component.type_ = TypeRegistry::Global().Of(component);
+    component.indexSlots_ = &ComponentIndex::SlotsOf(component);
     components_.push_back(&component);
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
-    if (behaviour) behaviours_.push_back(behaviour);
+    if (behaviour) {
+        behaviours_.push_back(behaviour);
+        if (behaviour->tickHooks_ == Behaviour::kHooksUnknown)
+            behaviour->tickHooks_ = component.type_ ? component.type_->tickHooks : kAllTickHooks;
+        if (behaviour->tickHooks_ & kPhysicsTickHook) ticked_[0].push_back(behaviour);
+        if (behaviour->tickHooks_ & kFrameTickHook) ticked_[1].push_back(behaviour);
+        if (behaviour->tickHooks_ & kLateTickHook) ticked_[2].push_back(behaviour);
+    }
+    Reindex(component);
     if (!live_ || !component.object().activeInHierarchy()) return;
     if (behaviour) {
         if (batchDepth_ > 0) pendingCreate_.emplace_back(behaviour);
@@ -110,6 +121,15 @@ void Scene::OnObjectActivityChanged(SceneObject& object) {
     }
 }
 
+void Scene::Reindex(Component& component) {
+    const bool listed = live_ && component.enabled_ && !component.destroyed() && component.object_ &&
+                        component.object_->activeInHierarchy_;
+    if (listed == component.indexed_) return;
+    component.indexed_ = listed;
+    if (listed) index_.Add(component);
+    else index_.Remove(component);
+}
+
 void Scene::OnActivityChanged(Component& component, bool activeAndEnabled) {
     if (!live_ || component.lastActivity_ == activeAndEnabled) return;
     component.lastActivity_ = activeAndEnabled;
@@ -155,6 +175,7 @@ void Scene::Destroy(SceneObject& object, bool immediate) {
                 Guard(*engine_, "activation", [&] { component->OnActivityChanged(false); });
             }
             component->token_->alive = false;
+            Reindex(*component);
         }
         o->token_->alive = false;
         o->activeInHierarchy_ = false;
@@ -177,6 +198,7 @@ void Scene::Destroy(Component& component) {
         Guard(*engine_, "activation", [&] { component.OnActivityChanged(false); });
     }
     component.token_->alive = false;
+    Reindex(component);
     auto& list = object.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
     if (it != list.end()) {
@@ -217,14 +239,24 @@ SceneObject* FindNamed(const std::vector<SceneObject*>& objects, std::string_vie
 
 SceneObject* Scene::FindByName(std::string_view name) const { return FindNamed(roots_, name); }
 
-void Scene::ForEachLiveBehaviour(void (Behaviour::*hook)(), const char* where) {
-    const std::size_t count = behaviours_.size();
+// The hot loop of the frame. The flags it reads sit in the behaviour itself, next to the
+// pointer the call needs anyway: `lastActivity_` is kept equal to "enabled on an active
+// object" by every change of activity, so nothing here follows the object or its life token.
+template <void (Behaviour::*Hook)()>
+void Scene::RunTicks(std::vector<Behaviour*>& list, const char* where) {
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (!behaviour->firstFrameDone_ || !behaviour->isActiveAndEnabled()) continue;
-        Guard(*engine_, where, [&] { (behaviour->*hook)(); });
+        Behaviour* behaviour = list[i];
+        const bool ticks = behaviour->firstFrameDone_ && behaviour->lastActivity_;
+        assert(ticks == (behaviour->firstFrameDone_ && behaviour->isActiveAndEnabled()));
+        if (!ticks) continue;
+        Guard(*engine_, where, [&] { (behaviour->*Hook)(); });
     }
 }
+
+void Scene::RunPhysicsTicks() { RunTicks<&Behaviour::OnPhysicsTick>(ticked_[0], "physics tick"); }
+void Scene::RunFrameTicks() { RunTicks<&Behaviour::OnFrame>(ticked_[1], "frame tick"); }
+void Scene::RunLateTicks() { RunTicks<&Behaviour::OnLateTick>(ticked_[2], "late tick"); }
 
 void Scene::RunPendingFirstFrames() {
     if (pendingFirstFrame_.empty()) return;
@@ -255,6 +287,7 @@ void Scene::Reclaim() {
     if (graveyard_.empty() && componentGraveyard_.empty()) return;
     std::erase_if(components_, [](Component* c) { return c->destroyed(); });
     std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed(); });
+    for (auto& list : ticked_) std::erase_if(list, [](Behaviour* b) { return b->destroyed(); });
     std::erase_if(pendingCreate_, [](const Handle<Behaviour>& h) { return !h; });
     std::erase_if(pendingFirstFrame_, [](const Handle<Behaviour>& h) { return !h; });
     graveyard_.clear();

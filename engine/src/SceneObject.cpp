@@ -27,6 +27,10 @@ void SceneObject::RefreshActivity() {
     if (!scene_->live() || destroyed()) return;
     std::vector<SceneObject*> changed;
     CollectActivityChanges(parent_ ? parent_->activeInHierarchy_ : true, changed);
+    // The index first, for the whole subtree: a creation callback that runs below may look
+    // for a service on an object that was switched on with its own.
+    for (SceneObject* object : changed)
+        for (std::size_t i = 0; i < object->components_.size(); ++i) scene_->Reindex(*object->components_[i]);
     for (SceneObject* object : changed)
         if (!object->destroyed()) scene_->OnObjectActivityChanged(*object);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Handle.h"
 #include "engine/Reflected.h"
@@ -41,18 +43,22 @@ public:
 
 protected:
     // Called when `enabled` changes or the object's activity in the hierarchy changes the
-    // component's effective state. Engine components use it to join or leave their system.
+    // component's effective state (for a behaviour, once its creation ran). Systems find their
+    // components in the scene's index; this is for what a component does itself then.
     virtual void OnActivityChanged(bool /*activeAndEnabled*/) {}
 
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class ComponentIndex;
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     LifeTokenPtr token_ = std::make_shared<LifeToken>();
     bool enabled_ = true;
-    bool lastActivity_ = false;
+    bool lastActivity_ = false;  // what OnActivityChanged last said
+    bool indexed_ = false;       // listed in the scene's component index
+    const std::vector<std::size_t>* indexSlots_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentIndex.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneObject.h"
 
@@ -52,14 +53,19 @@ public:
     SceneObject* FindByPath(std::string_view path) const;
     SceneObject* FindByName(std::string_view name) const;  // first in hierarchy order
 
-    // The first component of type T, in creation order, on an object that is active in the
-    // hierarchy. This scans the scene; callers cache the result.
+    // The component index: the enabled components of type T (or of a registered type derived
+    // from T) on objects active in the hierarchy, in the order they became so. Reading it costs
+    // no search; systems, the renderer and the single-instance lookup all read it. The range is
+    // valid until something in the scene is switched on or off, created or destroyed: a caller
+    // whose loop may do that copies the entries first.
+    template <class T>
+    ComponentRange<T> Active() const {
+        return index_.Active<T>();
+    }
+    // The first entry of Active<T>(), or null.
     template <class T>
     T* FindFirst() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && c->object().activeInHierarchy())
-                return t;
-        return nullptr;
+        return index_.Active<T>().front();
     }
 
     // While a batch is open, creation callbacks of new behaviours wait; closing the last
@@ -68,9 +74,11 @@ public:
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
 
-    // Calls `hook` on every behaviour that is enabled on an active object, in creation order.
-    // Behaviours added during the pass wait for the next one.
-    void ForEachLiveBehaviour(void (Behaviour::*hook)(), const char* where);
+    // Each tick of every behaviour that overrides it, is enabled on an active object and had
+    // its first frame, in creation order. Behaviours added during a pass wait for the next one.
+    void RunPhysicsTicks();
+    void RunFrameTicks();
+    void RunLateTicks();
     // As above, for behaviours whose creation ran (focus and quit reach those).
     template <class F>
     void ForEachCreatedBehaviour(F&& body) {
@@ -87,12 +95,17 @@ public:
     void OnAttached(Component& component);
     void OnActivityChanged(Component& component, bool activeAndEnabled);
     void OnObjectActivityChanged(SceneObject& object);
+    // Brings the component's entry in the index up to date with its enabled flag, its object's
+    // activity and its life.
+    void Reindex(Component& component);
 
 private:
     friend class SceneObject;
     void Create(Behaviour& behaviour);
     void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
     void Bury(SceneObject& object);
+    template <void (Behaviour::*Hook)()>
+    void RunTicks(std::vector<Behaviour*>& list, const char* where);
 
     Engine* engine_;
     std::string name_;
@@ -103,6 +116,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> ticked_[3];  // physics, frame, late: the behaviours overriding each
+    ComponentIndex index_;
     std::vector<Handle<Behaviour>> pendingCreate_;
     std::vector<Handle<Behaviour>> pendingFirstFrame_;
     std::vector<Handle<Behaviour>> firstFrameScratch_;

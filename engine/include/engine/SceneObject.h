@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -80,6 +81,7 @@ public:
     T& CreateComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
+        if constexpr (std::is_base_of_v<Behaviour, T>) component.Behaviour::tickHooks_ = Behaviour::TickHooksOf<T>();
         Attach(std::move(owned));
         return component;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -47,6 +48,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;                        // the base's first
     std::vector<OperationInfo> operations;
     std::type_index base = typeid(void);                  // a registered base to inherit from
+    std::uint8_t tickHooks = 0xFF;                        // behaviours: the ticks the type overrides
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/Behaviour.h"
 #include "engine/Component.h"
 #include "engine/DataAsset.h"
 #include "engine/FieldTraits.h"
@@ -123,6 +124,7 @@ struct TypeRegistrar {
         info->type = typeid(T);
         if constexpr (std::is_base_of_v<Component, T>) {
             info->kind = TypeInfo::Kind::Component;
+            if constexpr (std::is_base_of_v<Behaviour, T>) info->tickHooks = Behaviour::TickHooksOf<T>();
         } else if constexpr (std::is_base_of_v<DataAsset, T>) {
             info->kind = TypeInfo::Kind::Asset;
         } else {

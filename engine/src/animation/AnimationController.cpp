@@ -27,11 +27,7 @@ AnimationController::AnimationController() {
     readout_.owner = this;
 }
 
-AnimationController::~AnimationController() {
-    // Scenes deactivate every component before freeing it, which leaves the system; this only
-    // covers a controller freed some other way.
-    if (system_ && slot_ >= 0) system_->Remove(*this);
-}
+AnimationController::~AnimationController() = default;
 
 void AnimationController::Reflect(TypeBuilder<AnimationController>& type) {
     type.Field("stateMachine", &AnimationController::stateMachine_)
@@ -143,10 +139,8 @@ double AnimationController::normalizedTime() const {
 void AnimationController::OnActivityChanged(bool activeAndEnabled) {
     if (activeAndEnabled) {
         system_ = &engine().System<AnimationSystem>();
-        system_->Add(*this);
         return;
     }
-    if (system_ && slot_ >= 0) system_->Remove(*this);
     Rewind();
 }
 

@@ -6,13 +6,6 @@
 
 namespace engine {
 
-void Camera::OnActivityChanged(bool activeAndEnabled) {
-    if (activeAndEnabled)
-        engine().System<CameraSystem>().Add(*this);
-    else if (auto* cameras = engine().FindSystem<CameraSystem>())
-        cameras->Remove(*this);
-}
-
 ENGINE_REFLECT(Camera, "Camera") {
     type.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)

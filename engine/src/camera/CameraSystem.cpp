@@ -7,25 +7,10 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraNoise.h"
 
-#include "EraseFirst.h"
 
 namespace engine {
 
-void CameraSystem::Add(Camera& camera) {
-    cameras_.push_back(&camera);
-}
-void CameraSystem::Remove(Camera& camera) {
-    EraseFirst(cameras_, camera);
-}
-
-void CameraSystem::Add(VirtualCamera& camera) {
-    camera.activationStamp_ = nextStamp_++;
-    virtualCameras_.push_back(&camera);
-}
-
-void CameraSystem::Remove(VirtualCamera& camera) {
-    EraseFirst(virtualCameras_, camera);
-}
+Camera* CameraSystem::mainCamera() const { return engine().scene().Active<Camera>().front(); }
 
 void CameraSystem::OnSceneUnloading() {
     // The cameras leave one by one as the old scene unloads; the new scene's first live
@@ -37,10 +22,9 @@ void CameraSystem::OnSceneUnloading() {
 
 VirtualCamera* CameraSystem::ChooseLive() const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* camera : virtualCameras_) {
-        if (!best || camera->priority > best->priority ||
-            (camera->priority == best->priority && camera->activationStamp_ > best->activationStamp_))
-            best = camera;
+    // The index lists them in the order they became active: the later of two equal wins.
+    for (VirtualCamera* camera : engine().scene().Active<VirtualCamera>()) {
+        if (!best || camera->priority >= best->priority) best = camera;
     }
     return best;
 }

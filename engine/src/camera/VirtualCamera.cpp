@@ -20,13 +20,6 @@ VirtualCamera::Pose VirtualCamera::ComputePose() const {
     return pose;
 }
 
-void VirtualCamera::OnActivityChanged(bool activeAndEnabled) {
-    if (activeAndEnabled)
-        engine().System<CameraSystem>().Add(*this);
-    else if (auto* cameras = engine().FindSystem<CameraSystem>())
-        cameras->Remove(*this);
-}
-
 ENGINE_REFLECT(VirtualCamera, "VirtualCamera") {
     type.Field("follow", &VirtualCamera::follow)
         .Field("followOffset", &VirtualCamera::followOffset)

@@ -16,12 +16,11 @@ constexpr float kShortestCycle = 0.01f;
 
 void ParticleEmitter::OnActivityChanged(bool activeAndEnabled) {
     if (activeAndEnabled) {
-        engine().System<ParticleSimulation>().Add(*this);
-        // Fields of an emitter built from a file are read after it joins; look at them later.
+        // Fields of an emitter built from a file are read after it becomes active; look at
+        // them later.
         autoPlayPending_ = true;
         return;
     }
-    if (auto* simulation = engine().FindSystem<ParticleSimulation>()) simulation->Remove(*this);
     particles_.clear();
     playing_ = emitting_ = autoPlayPending_ = false;
 }

@@ -7,18 +7,13 @@
 
 namespace engine {
 
-void ParticleSimulation::Add(ParticleEmitter& emitter) {
-    emitters_.push_back(&emitter);
-}
-
-void ParticleSimulation::Remove(ParticleEmitter& emitter) {
-    auto it = std::find(emitters_.begin(), emitters_.end(), &emitter);
-    if (it != emitters_.end()) emitters_.erase(it);
-}
-
 void ParticleSimulation::AfterFrameTick() {
     const float deltaTime = engine().time().deltaTime();
-    for (ParticleEmitter* emitter : emitters_) emitter->Simulate(deltaTime);
+    // Copied first: an emitter that finishes may destroy its object, which changes the index.
+    const auto active = engine().scene().Active<ParticleEmitter>();
+    emitters_.assign(active.begin(), active.end());
+    for (ParticleEmitter* emitter : emitters_)
+        if (emitter->isActiveAndEnabled()) emitter->Simulate(deltaTime);
 }
 
 }  // namespace engine

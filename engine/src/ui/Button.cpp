@@ -15,12 +15,6 @@ bool Button::Click() {
     return true;
 }
 
-void Button::OnActivityChanged(bool activeAndEnabled) {
-    ButtonPointer& pointer = engine().System<ButtonPointer>();
-    if (activeAndEnabled) pointer.Add(*this);
-    else pointer.Remove(*this);
-}
-
 ENGINE_REFLECT(Button, "Button") {
     type.Field("clickable", &Button::clickable).Field("onClick", &Button::onClick);
 }

@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
-#include "EraseFirst.h"
 
 namespace engine {
 
@@ -17,14 +16,10 @@ int DrawOrderOf(const SceneObject& object) {
 }
 }  // namespace
 
-void ButtonPointer::Add(Button& button) { buttons_.push_back(&button); }
-
-void ButtonPointer::Remove(Button& button) { EraseFirst(buttons_, button); }
-
 Button* ButtonPointer::TopmostAt(const glm::vec2& point) const {
     Button* topmost = nullptr;
     int topOrder = 0;
-    for (Button* button : buttons_) {
+    for (Button* button : engine().scene().Active<Button>()) {
         const UIRect* rect = button->object().FindComponent<UIRect>();
         if (!rect || !button->clickable || !rect->rect().Contains(point)) continue;
         const int order = DrawOrderOf(button->object());
@@ -39,7 +34,7 @@ Button* ButtonPointer::TopmostAt(const glm::vec2& point) const {
 
 void ButtonPointer::BeginFrame() {
     const Input* input = engine().FindSystem<Input>();
-    if (!input || buttons_.empty()) return;
+    if (!input || engine().scene().Active<Button>().empty()) return;
     if (input->pointerWentDown()) pressed_ = TopmostAt(input->pointerPosition());
     if (!input->pointerWentUp()) return;
     Button* released = TopmostAt(input->pointerPosition());

@@ -106,7 +106,6 @@ private:
     AnimationControllerReadout readout_;
 
     AnimationSystem* system_ = nullptr;
-    std::int64_t slot_ = -1;  // index in the system's list while it is in it
 
     // What values_ and bindings_ were made for; held so that it cannot be freed and another
     // machine take its address unnoticed.

@@ -13,8 +13,9 @@ class Behaviour;
 
 // Advances every active animation controller once a frame on scaled time, after the frame
 // ticks, routines and delayed calls (and after tweens, so an animated property ends the frame
-// as its clip says). Controllers join and leave as they become active and inactive; those
-// that join during the pass start at the next frame.
+// as its clip says). The controllers are the scene's index of active ones, taken at the start
+// of the pass: one switched on during the pass starts at the next frame, one switched off is
+// skipped.
 class AnimationSystem : public EngineSystem {
 public:
 
@@ -24,13 +25,8 @@ public:
 
 private:
     friend class AnimationController;
-    void Add(AnimationController& controller);
-    void Remove(AnimationController& controller);
-    void Compact();
 
-    std::vector<AnimationController*> controllers_;
-    std::size_t holes_ = 0;  // slots of controllers that left, cleared at the next compaction
-    bool updating_ = false;
+    std::vector<AnimationController*> controllers_;  // this pass's, copied from the index
     // Receivers of the animation event being fired; nested firings stack on top.
     std::vector<Handle<Behaviour>> receivers_;
 };

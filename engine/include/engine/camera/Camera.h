@@ -14,9 +14,6 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
-
-protected:
-    void OnActivityChanged(bool activeAndEnabled) override;
 };
 
 }  // namespace engine

@@ -28,13 +28,8 @@ public:
 
     float blendTime = 0.5f;
 
-    void Add(Camera& camera);
-    void Remove(Camera& camera);
-    void Add(VirtualCamera& camera);
-    void Remove(VirtualCamera& camera);
-
     // The first camera that became active and still is.
-    Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+    Camera* mainCamera() const;
     VirtualCamera* liveCamera() const { return live_.Get(); }
     bool blending() const { return blendElapsed_ < blendDuration_; }
 
@@ -42,9 +37,6 @@ private:
     VirtualCamera* ChooseLive() const;
     VirtualCamera::Pose LivePose(VirtualCamera& camera);
 
-    std::uint64_t nextStamp_ = 1;
-    std::vector<Camera*> cameras_;
-    std::vector<VirtualCamera*> virtualCameras_;
     Handle<VirtualCamera> live_;
     bool hadLive_ = false;
     VirtualCamera::Pose blendFrom_;

@@ -30,16 +30,6 @@ public:
     };
     // The pose without noise.
     Pose ComputePose() const;
-
-    // When it last became active; the later of two equal priorities wins.
-    std::uint64_t activationStamp() const { return activationStamp_; }
-
-protected:
-    void OnActivityChanged(bool activeAndEnabled) override;
-
-private:
-    friend class CameraSystem;
-    std::uint64_t activationStamp_ = 0;
 };
 
 }  // namespace engine

@@ -16,11 +16,8 @@ public:
 
     void AfterFrameTick() override;
 
-    void Add(ParticleEmitter& emitter);
-    void Remove(ParticleEmitter& emitter);
-
 private:
-    std::vector<ParticleEmitter*> emitters_;
+    std::vector<ParticleEmitter*> emitters_;  // this frame's, copied from the scene's index
 };
 
 }  // namespace engine

@@ -17,10 +17,6 @@ public:
     // Refused (false, nothing called) unless the button is enabled, clickable and active
     // in the hierarchy.
     bool Click();
-
-protected:
-    // Switched-on buttons can be pressed by the pointer (ButtonPointer).
-    void OnActivityChanged(bool activeAndEnabled) override;
 };
 
 }  // namespace engine

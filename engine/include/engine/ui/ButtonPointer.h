@@ -13,20 +13,16 @@ class Button;
 // Lets the pointer press buttons: a button is clicked when the pointer goes down and comes
 // back up over it, as on a phone. Buttons hit by the same point are ordered by their canvas's
 // draw order, then by which was switched on last, and only the topmost one is pressed. Only
-// pointer edges cost anything; buttons join and leave as they are switched on and off.
+// pointer edges cost anything; the buttons are the scene's index of active ones.
 class ButtonPointer : public EngineSystem {
 public:
 
     using EngineSystem::EngineSystem;
     void BeginFrame() override;
 
-    void Add(Button& button);
-    void Remove(Button& button);
-
 private:
     Button* TopmostAt(const glm::vec2& point) const;
 
-    std::vector<Button*> buttons_;
     Handle<Button> pressed_;
 };
 
