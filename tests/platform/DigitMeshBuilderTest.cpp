@@ -7,12 +7,12 @@
 #include <string>
 #include <tuple>
 
-#include "engine/platform/BasicMeshes.h"
+#include "engine/render/BasicMeshes.h"
 
 namespace {
 
 using engine::platform::DigitMeshBuilder;
-using engine::platform::MeshData;
+using engine::MeshData;
 
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -98,8 +98,8 @@ TEST(DigitMeshBuilderTest, RefusesWhatIsNotADigitOrAFont) {
 }
 
 TEST(BasicMeshesTest, CubeIsClosedAndPlaneFacesUp) {
-    EXPECT_EQ(OpenEdges(engine::platform::BasicMeshes::Cube()), 0);
-    const MeshData plane = engine::platform::BasicMeshes::Plane();
+    EXPECT_EQ(OpenEdges(engine::BasicMeshes::Cube()), 0);
+    const MeshData plane = engine::BasicMeshes::Plane();
     for (std::size_t t = 0; t < plane.indices.size(); t += 3) {
         const glm::vec3 a = plane.vertices[plane.indices[t]].position,
                         b = plane.vertices[plane.indices[t + 1]].position,

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MeshInstance.h"
-#include "engine/platform/BasicMeshes.h"
-#include "engine/platform/DigitMeshBuilder.h"
+#include <cassert>
+
+#include "engine/render/DrawList.h"
 
 namespace engine::platform {
 
@@ -27,14 +27,9 @@ MeshLibrary::~MeshLibrary() {
     }
 }
 
-void MeshLibrary::LoadBuiltIn(const std::string& digitFont) {
-    Add("cube", BasicMeshes::Cube());
-    Add("plane", BasicMeshes::Plane());
-    const DigitMeshBuilder digits(digitFont);
-    for (int d = 0; d <= 9; ++d) Add("digit_" + std::to_string(d), digits.Build(d));
-}
-
-int MeshLibrary::Add(const std::string& name, const MeshData& data) {
+void MeshLibrary::Add(int id, const MeshData& data) {
+    assert(id == count());
+    (void)id;
     Mesh m;
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glGenVertexArrays(1, &m.vertexArray);
@@ -49,6 +44,8 @@ int MeshLibrary::Add(const std::string& name, const MeshData& data) {
                           Offset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
@@ -60,13 +57,6 @@ int MeshLibrary::Add(const std::string& name, const MeshData& data) {
     meshes_.push_back(m);
     PointInstances(count() - 1, 0);
     glBindVertexArray(0);
-    byName_[name] = count() - 1;
-    return count() - 1;
-}
-
-int MeshLibrary::Find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? -1 : it->second;
 }
 
 void MeshLibrary::PointInstances(int index, std::size_t byteOffset) const {

@@ -9,9 +9,10 @@ namespace engine::platform {
 
 namespace {
 
-GLuint Compile(const char* name, GLenum stage, const char* source) {
+GLuint Compile(GlslDialect dialect, const char* name, GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {GlslPrelude(dialect), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -26,12 +27,13 @@ GLuint Compile(const char* name, GLenum stage, const char* source) {
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+ShaderProgram::ShaderProgram(GlslDialect dialect, const char* name, const char* vertexSource,
+                             const char* fragmentSource) {
     const DriverAllocationScope driver;
-    const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    const GLuint vertex = Compile(dialect, name, GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = 0;
     try {
-        fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+        fragment = Compile(dialect, name, GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         glDeleteShader(vertex);
         throw;

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "GlApi.h"
+#include "engine/platform/GlslDialect.h"
 
 namespace engine::platform {
 
-// A linked GL program; raises std::runtime_error with the compiler's log when a stage fails.
+// A linked GL program from sources without a version line, which the dialect's prelude
+// supplies; raises std::runtime_error with the compiler's log when a stage fails.
 class ShaderProgram {
 public:
-    ShaderProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+    ShaderProgram(GlslDialect dialect, const char* name, const char* vertexSource, const char* fragmentSource);
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
     ~ShaderProgram();

@@ -16,7 +16,7 @@ namespace engine::platform {
 
 namespace {
 
-const char* kUiVertex = R"(#version 330 core
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -41,7 +41,7 @@ void main() {
 
 // Modes: 0 glyph or solid quad, 1 liquid bar, 2 radial fill. The bar fills upwards; turned by
 // _Rotation degrees, 90 fills from the left.
-const char* kUiFragment = R"(#version 330 core
+const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vBackground;
@@ -100,9 +100,9 @@ unsigned char NextChar(const std::string& s, std::size_t& i) {
 
 }  // namespace
 
-UiDrawer::UiDrawer(const std::string& fontFile)
+UiDrawer::UiDrawer(GlslDialect dialect, const std::string& fontFile)
     : atlas_(fontFile),
-      program_("ui", kUiVertex, kUiFragment),
+      program_(dialect, "ui", kUiVertex, kUiFragment),
       projectionUniform_(program_.Uniform("uProjection")),
       timeUniform_(program_.Uniform("uTime")),
       atlasUniform_(program_.Uniform("uAtlas")) {
@@ -129,26 +129,10 @@ UiDrawer::~UiDrawer() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void UiDrawer::Clear() {
-    items_.clear();
-}
-
-void UiDrawer::Add(int canvasOrder, const Image& image) {
-    items_.push_back({canvasOrder, static_cast<int>(items_.size()), &image, false});
-}
-
-void UiDrawer::Add(int canvasOrder, const Text& text) {
-    items_.push_back({canvasOrder, static_cast<int>(items_.size()), &text, true});
-}
-
-void UiDrawer::Draw(glm::vec2 screenSize, float time) {
-    // std::sort, unlike stable_sort, needs no scratch memory; the sequence keeps it stable.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        return a.canvasOrder != b.canvasOrder ? a.canvasOrder < b.canvasOrder : a.sequence < b.sequence;
-    });
+void UiDrawer::Draw(const DrawList& list) {
     vertices_.clear();
-    for (const Item& item : items_) {
-        if (item.text)
+    for (const UiItem& item : list.ui) {
+        if (item.kind == UiItem::Kind::Text)
             Build(*static_cast<const Text*>(item.component));
         else
             Build(*static_cast<const Image*>(item.component));
@@ -168,9 +152,9 @@ void UiDrawer::Draw(glm::vec2 screenSize, float time) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
-    const glm::mat4 projection = glm::ortho(0.0f, screenSize.x, 0.0f, screenSize.y);
+    const glm::mat4 projection = glm::ortho(0.0f, list.canvasSize.x, 0.0f, list.canvasSize.y);
     glUniformMatrix4fv(projectionUniform_, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1f(timeUniform_, time);
+    glUniform1f(timeUniform_, list.time);
     glUniform1i(atlasUniform_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "FontAtlas.h"
+#include "GlApi.h"
 #include "ShaderProgram.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 class Component;
@@ -17,28 +17,19 @@ class Text;
 
 namespace engine::platform {
 
-// The UI part of a frame: images and texts of every active canvas, canvases by draw order and
-// elements in hierarchy order inside each, all in one batched draw over the font atlas.
+// The UI part of a frame: the draw list's images and texts in their paint order, all in one
+// batched draw over the font atlas.
 class UiDrawer {
 public:
-    explicit UiDrawer(const std::string& fontFile);
+    UiDrawer(GlslDialect dialect, const std::string& fontFile);
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
     ~UiDrawer();
 
-    void Clear();
-    void Add(int canvasOrder, const Image& image);
-    void Add(int canvasOrder, const Text& text);
-    // `screenSize` is in canvas pixels; `time` moves the liquid of bar fills.
-    void Draw(glm::vec2 screenSize, float time);
+    // In canvas pixels; the list's time moves the liquid of bar fills.
+    void Draw(const DrawList& list);
 
 private:
-    struct Item {
-        int canvasOrder;
-        int sequence;
-        const Component* component;
-        bool text;
-    };
     struct Vertex {
         glm::vec2 position;
         glm::vec2 uv;
@@ -67,7 +58,6 @@ private:
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     std::size_t capacity_ = 0;
-    std::vector<Item> items_;
     std::vector<Vertex> vertices_;
 };
 

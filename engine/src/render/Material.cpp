@@ -50,6 +50,7 @@ Material::Material() : Material(ShaderLibrary::Global().Default()) {}
 Material::Material(const Shader& shader) : shader_(&shader), shaderName_(shader.name()) {}
 
 void Material::Set(std::string_view name, ShaderPropertyKind kind, const glm::vec4& value) {
+    lookStale_ = true;
     for (Value& entry : values_.entries)
         if (entry.name == name) {
             entry.kind = kind;
@@ -94,11 +95,23 @@ bool Material::HasProperty(std::string_view name) const {
     return Find(name) != nullptr;
 }
 
+const MaterialLook& Material::look() const {
+    if (lookStale_) {
+        look_.color = GetColor("_Color");
+        look_.emission = glm::vec3(GetColor("_EmissionColor"));
+        look_.lit = shader_->name() != "Unlit";
+        look_.sky = shader_->name() == "Sky Gradient";
+        lookStale_ = false;
+    }
+    return look_;
+}
+
 std::shared_ptr<Material> Material::CreateInstance() const {
     return std::make_shared<Material>(*this);
 }
 
 void Material::OnLoaded(ReadContext& context) {
+    lookStale_ = true;
     context.field = "shader";
     shader_ = ShaderLibrary::Global().Find(shaderName_);
     if (!shader_) context.Fail("no shader is named '" + shaderName_ + "'");

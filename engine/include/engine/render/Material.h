@@ -23,6 +23,15 @@ class TypeBuilder;
 // Loaded materials are shared by everything that names them; an object that changes its own
 // look takes CreateInstance() first. Code may set properties the shader does not declare: they
 // are kept and read back, and the renderer ignores them.
+// What the renderer reads of a material every frame, resolved from its shader and properties
+// once per change rather than by name each frame.
+struct MaterialLook {
+    glm::vec4 color{1.0f};
+    glm::vec3 emission{0.0f};
+    bool lit = true;
+    bool sky = false;  // a "Sky Gradient": the skybox, not a body
+};
+
 class Material : public DataAsset {
 public:
     // The library's default shader.
@@ -40,6 +49,8 @@ public:
     glm::vec4 GetColor(std::string_view name) const;
     // Set on this material or declared by its shader.
     bool HasProperty(std::string_view name) const;
+
+    const MaterialLook& look() const;
 
     // A copy with the same shader and values that can change on its own. It reports the
     // resource path of the material it was copied from.
@@ -70,6 +81,8 @@ private:
     const Shader* shader_;
     std::string shaderName_;
     Values values_;
+    mutable MaterialLook look_;
+    mutable bool lookStale_ = true;
 };
 
 }  // namespace engine

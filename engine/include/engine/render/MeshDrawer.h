@@ -23,6 +23,17 @@ public:
     Bounds localBounds() const { return Bounds::FromCenterSize(boundsCenter, boundsSize); }
     // The axis-aligned world box around the mesh's bounds under the object's transform.
     Bounds worldBounds() const;
+
+private:
+    friend class DrawListBuilder;
+    // The renderer's id for `mesh`, kept with the name and the registry it was found in, so
+    // the name is looked up once and again only when it changes.
+    struct ResolvedMesh {
+        const void* registry = nullptr;
+        std::string name;
+        int id = -1;
+    };
+    mutable ResolvedMesh resolved_;
 };
 
 }  // namespace engine

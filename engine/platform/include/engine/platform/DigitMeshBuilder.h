@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/MeshData.h"
+#include "engine/render/MeshData.h"
 
 namespace engine::platform {
 

@@ -5,26 +5,23 @@
 #include <memory>
 #include <vector>
 
-struct __GLsync;  // GL's fence type, named as GL names it
+#include "engine/platform/GlslDialect.h"
 
 namespace engine {
 class Engine;
-class Input;
-class SceneLook;
-class SceneObject;
+class SceneRenderer;
 }  // namespace engine
 
 namespace engine::platform {
 
-class SceneDrawer;
-class UiDrawer;
+class GlBackend;
 
-// Draws the loaded scene of an engine into the current GL context: the sky and the mesh
-// drawers as the main camera sees them, then the UI. Made once a context is current; raises
+// Draws the loaded scene of an engine into the current GL context through the GL back end,
+// and reads frames back as screenshots. Made once a context is current; raises
 // std::runtime_error when a shader or a built-in mesh or font cannot be made.
 class Renderer {
 public:
-    explicit Renderer(Engine& engine);
+    explicit Renderer(Engine& engine, GlslDialect dialect = GlslDialect::Desktop330);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
@@ -35,19 +32,13 @@ public:
     // written. Call before the buffers are swapped.
     bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 drawableSize);
 
-private:
-    void Collect();
-    void Visit(const SceneObject& object, int canvasOrder, bool inCanvas);
+    SceneRenderer& scene() { return *scene_; }
 
+private:
     Engine* engine_;
-    SceneLook* look_;
-    Input* input_;
-    std::unique_ptr<SceneDrawer> scene_;
-    std::unique_ptr<UiDrawer> ui_;
+    std::unique_ptr<GlBackend> backend_;
+    std::unique_ptr<SceneRenderer> scene_;
     std::vector<unsigned char> pixels_;
-    // The previous frame's end. A software driver whose swap does not wait would otherwise
-    // queue frames without bound.
-    ::__GLsync* lastFrame_ = nullptr;
 };
 
 }  // namespace engine::platform

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/platform/MeshData.h"
+#include "engine/render/MeshData.h"
 
-namespace engine::platform {
+namespace engine {
 
 // The meshes every scene can name without a file.
 class BasicMeshes {
@@ -13,4 +13,4 @@ public:
     static MeshData Plane();
 };
 
-}  // namespace engine::platform
+}  // namespace engine

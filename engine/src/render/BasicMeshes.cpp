@@ -1,16 +1,16 @@
-#include "engine/platform/BasicMeshes.h"
+#include "engine/render/BasicMeshes.h"
 
-namespace engine::platform {
+namespace engine {
 
 namespace {
 
 // A square of side `size` around `center` facing `normal`; cross(u, v) must equal the normal.
 void AddSquare(MeshData& mesh, glm::vec3 center, glm::vec3 normal, glm::vec3 u, glm::vec3 v, float size) {
     const float h = size * 0.5f;
-    const auto a = mesh.AddVertex(center + (-u - v) * h, normal);
-    const auto b = mesh.AddVertex(center + (u - v) * h, normal);
-    const auto c = mesh.AddVertex(center + (u + v) * h, normal);
-    const auto d = mesh.AddVertex(center + (-u + v) * h, normal);
+    const auto a = mesh.AddVertex(center + (-u - v) * h, normal, {0, 0});
+    const auto b = mesh.AddVertex(center + (u - v) * h, normal, {1, 0});
+    const auto c = mesh.AddVertex(center + (u + v) * h, normal, {1, 1});
+    const auto d = mesh.AddVertex(center + (-u + v) * h, normal, {0, 1});
     mesh.AddTriangle(a, b, c);
     mesh.AddTriangle(a, c, d);
 }
@@ -35,4 +35,4 @@ MeshData BasicMeshes::Plane() {
     return mesh;
 }
 
-}  // namespace engine::platform
+}  // namespace engine

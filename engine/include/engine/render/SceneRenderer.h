@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string_view>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/MeshRegistry.h"
+
+namespace engine {
+
+class Engine;
+class RenderBackend;
+
+// Draws an engine's loaded scene through a back end: each frame the front end builds the
+// draw list and the back end draws it. The same code runs in a window, in a browser and, with
+// the recording back end, in tests with no display.
+class SceneRenderer {
+public:
+    // The back end must outlive the renderer.
+    SceneRenderer(Engine& engine, RenderBackend& backend);
+
+    MeshRegistry& meshes() { return meshes_; }
+    const MeshRegistry& meshes() const { return meshes_; }
+
+    // `viewportSize` is the back buffer in pixels.
+    void Draw(glm::ivec2 viewportSize);
+    // The list of the last frame drawn.
+    const DrawList& lastList() const { return list_; }
+
+private:
+    RenderBackend* backend_;
+    MeshRegistry meshes_;
+    DrawListBuilder builder_;
+    DrawList list_;
+};
+
+}  // namespace engine

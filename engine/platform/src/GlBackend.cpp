@@ -1,0 +1,35 @@
+#include "engine/platform/GlBackend.h"
+
+#include "DriverAllocationScope.h"
+#include "GlApi.h"
+#include "SceneDrawer.h"
+#include "UiDrawer.h"
+
+namespace engine::platform {
+
+GlBackend::GlBackend(GlslDialect dialect, const std::string& uiFontFile)
+    : scene_(std::make_unique<SceneDrawer>(dialect)), ui_(std::make_unique<UiDrawer>(dialect, uiFontFile)) {}
+
+GlBackend::~GlBackend() {
+    if (lastFrame_) glDeleteSync(lastFrame_);
+}
+
+void GlBackend::AddMesh(int id, const MeshData& mesh) {
+    scene_->AddMesh(id, mesh);
+}
+
+void GlBackend::Draw(const DrawList& list) {
+    if (lastFrame_) {
+        glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(lastFrame_);
+        lastFrame_ = nullptr;
+    }
+    // The driver compiles its shader variants on first use, inside the draws.
+    const DriverAllocationScope driver;
+    glViewport(0, 0, list.viewportSize.x, list.viewportSize.y);
+    scene_->Draw(list);
+    ui_->Draw(list);
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+}  // namespace engine::platform

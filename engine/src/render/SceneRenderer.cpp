@@ -1,0 +1,15 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+SceneRenderer::SceneRenderer(Engine& engine, RenderBackend& backend)
+    : backend_(&backend), meshes_(backend), builder_(engine, meshes_) {}
+
+void SceneRenderer::Draw(glm::ivec2 viewportSize) {
+    builder_.Build(viewportSize, list_);
+    backend_->Draw(list_);
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EngineFixture.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/SceneLook.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+
+namespace {
+
+using engine::DrawBatch;
+using engine::DrawPass;
+using engine::MeshDrawer;
+using engine::SceneObject;
+
+// A camera at the origin looking down +z, and a recorder in place of a GPU.
+class DrawListTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine().log().AddSink([this](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Warning) warnings_.push_back(text);
+        });
+        scene().CreateObject("Camera").CreateComponent<engine::Camera>();
+        renderer_ = std::make_unique<engine::SceneRenderer>(engine(), backend_);
+    }
+    MeshDrawer& Body(const std::string& name, glm::vec3 position, const std::string& mesh = "cube",
+                     glm::vec4 color = glm::vec4(1.0f), SceneObject* parent = nullptr) {
+        SceneObject& object = scene().CreateObject(name, parent);
+        object.SetLocalPosition(position);
+        auto& drawer = object.CreateComponent<MeshDrawer>();
+        drawer.mesh = mesh;
+        drawer.material = std::make_shared<engine::Material>();
+        drawer.material->SetColor("_Color", color);
+        return drawer;
+    }
+    const engine::DrawList& Frame() {
+        renderer_->Draw({720, 1280});
+        return backend_.lastFrame();
+    }
+    // Each batch as "pass mesh×count", and each instance's z in draw order.
+    std::vector<std::string> Batches() {
+        std::vector<std::string> out;
+        for (const DrawBatch& b : backend_.lastFrame().batches) {
+            const char* pass[] = {"opaque", "sky", "transparent", "ui"};
+            std::string line = pass[static_cast<int>(b.pass)];
+            if (b.mesh >= 0) line += " " + renderer_->meshes().name(b.mesh) + "x" + std::to_string(b.count);
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::vector<float> Depths() {
+        std::vector<float> out;
+        for (const auto& i : backend_.lastFrame().instances) out.push_back(i.model[3].z);
+        return out;
+    }
+
+    engine::RecordingBackend backend_;
+    std::unique_ptr<engine::SceneRenderer> renderer_;
+    std::vector<std::string> warnings_;
+};
+
+TEST_F(DrawListTest, OpaqueByMeshFrontToBackThenSkyThenSeeThroughBackToFront) {
+    auto sky = std::make_shared<engine::Material>(*engine::ShaderLibrary::Global().Find("Sky Gradient"));
+    engine().System<engine::SceneLook>().SetSkybox(sky);
+    Body("far cube", {0, 0, 30});
+    Body("near plane", {0, -2, 8}, "plane");
+    Body("near cube", {1, 0, 10}, "cube", {0, 1, 0, 1});  // another colour, the same draw
+    Body("glass far", {0, 0, 20}, "cube", {1, 1, 1, 0.5f});
+    Body("glass near", {0, 0, 12}, "plane", {1, 1, 1, 0.5f});
+    Body("gate", {0, 0, 16}, "no_such_mesh");
+    Body("gate 2", {0, 0, 17}, "no_such_mesh");
+    Frame();
+    EXPECT_EQ(Batches(), (std::vector<std::string>{"opaque cubex2", "opaque planex1", "sky",
+                                                   "transparent cubex3", "transparent planex1"}));
+    EXPECT_EQ(Depths(), (std::vector<float>{10, 30, 8, 20, 17, 16, 12}));
+    const auto& standIn = backend_.lastFrame().instances[4];
+    EXPECT_FLOAT_EQ(standIn.color.a, 0.35f) << "a mesh the renderer lacks is a see-through box";
+    ASSERT_EQ(warnings_.size(), 1u) << "one warning per missing mesh name, not per object or frame";
+    EXPECT_NE(warnings_[0].find("'no_such_mesh' (object 'gate')"), std::string::npos) << warnings_[0];
+    Frame();
+    EXPECT_EQ(warnings_.size(), 1u);
+}
+
+TEST_F(DrawListTest, CullsWhatLiesOutsideTheViewByTheMeshsOwnBox) {
+    const struct {
+        const char* name;
+        glm::vec3 position;
+        const char* mesh;
+        bool drawn;
+    } cases[] = {
+        {"ahead", {0, 0, 10}, "cube", true},
+        {"behind", {0, 0, -10}, "cube", false},
+        {"far left", {-60, 0, 10}, "cube", false},
+        {"beyond the far clip", {0, 0, 2000}, "cube", false},
+        // Its centre is out of view but its 10 by 10 surface reaches into it.
+        {"ground beside", {-9, -3, 10}, "plane", true},
+    };
+    for (const auto& c : cases) Body(c.name, c.position, c.mesh);
+    const auto& list = Frame();
+    std::vector<std::string> drawn;
+    for (const auto& instance : list.instances)
+        for (const auto& c : cases)
+            if (glm::vec3(instance.model[3]) == c.position) drawn.push_back(c.name);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"ahead", "ground beside"}));
+    EXPECT_EQ(list.culled, 3u);
+}
+
+TEST_F(DrawListTest, WorldMatricesComeDownTheHierarchyAndInactiveBranchesAreSkipped) {
+    SceneObject& parent = scene().CreateObject("Parent");
+    parent.SetLocalPosition({0, 0, 10});
+    parent.SetLocalScale(glm::vec3(2.0f));
+    parent.SetLocalEulerAngles({0, 90, 0});
+    Body("child", {1, 0, 0}, "cube", glm::vec4(1), &parent);
+    SceneObject& off = scene().CreateObject("Off", &parent);
+    Body("hidden", {0, 0, 0}, "cube", glm::vec4(1), &off);
+    off.SetActive(false);
+    const auto& list = Frame();
+    ASSERT_EQ(list.instances.size(), 1u);
+    const glm::mat4 expected = parent.LocalToWorld() * parent.children()[0]->LocalMatrix();
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_NEAR(list.instances[0].model[column][row], expected[column][row], 1e-5f);
+    EXPECT_NEAR(list.instances[0].model[3].z, 8.0f, 1e-5f) << "turned 90 degrees, x becomes -z, scaled by 2";
+}
+
+TEST_F(DrawListTest, AMaterialChangedAfterItWasDrawnIsSeenInTheNextFrame) {
+    MeshDrawer& body = Body("body", {0, 0, 10});
+    EXPECT_EQ(Frame().instances[0].color, glm::vec4(1.0f));
+    body.material->SetColor("_Color", {1, 0, 0, 1});
+    EXPECT_EQ(Frame().instances[0].color, glm::vec4(1, 0, 0, 1));
+    body.material->SetColor("_Color", {1, 0, 0, 0.5f});
+    EXPECT_EQ(Frame().batches[0].pass, DrawPass::Transparent) << "turning see-through changes its pass";
+    body.mesh = "plane";
+    EXPECT_EQ(renderer_->meshes().name(Frame().batches[0].mesh), "plane") << "a renamed mesh is found again";
+}
+
+TEST_F(DrawListTest, UiIsPaintedByCanvasOrderThenHierarchyAndOnlyInsideCanvases) {
+    const auto canvas = [&](const std::string& name, int order) -> SceneObject& {
+        SceneObject& object = scene().CreateObject(name);
+        object.CreateComponent<engine::Canvas>().drawOrder = order;
+        return object;
+    };
+    SceneObject& top = canvas("Top", 5);
+    SceneObject& bottom = canvas("Bottom", -1);
+    scene().CreateObject("top image", &top).CreateComponent<engine::Image>();
+    scene().CreateObject("top text", &top).CreateComponent<engine::Text>();
+    scene().CreateObject("bottom image", &bottom).CreateComponent<engine::Image>();
+    scene().CreateObject("loose image").CreateComponent<engine::Image>();
+    std::vector<std::string> painted;
+    for (const auto& item : Frame().ui) painted.push_back(item.component->object().name());
+    EXPECT_EQ(painted, (std::vector<std::string>{"bottom image", "top image", "top text"}));
+}
+
+}  // namespace
