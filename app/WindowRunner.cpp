@@ -31,26 +31,12 @@ void WriteLine(std::FILE* out, const std::string& prefix, const std::string& tex
 
 }  // namespace
 
-std::filesystem::path WindowRunner::TakeScreenshotOption(std::vector<std::string>& arguments) {
-    std::filesystem::path file;
-    for (auto it = arguments.begin(); it != arguments.end();) {
-        if (*it != "--screenshot") {
-            ++it;
-            continue;
-        }
-        if (it + 1 == arguments.end() || it[1].empty()) throw UsageError("--screenshot needs a file name");
-        file = it[1];
-        it = arguments.erase(it, it + 2);
-    }
-    return file;
-}
-
 WindowRunner::WindowRunner(RunnerOptions options, std::filesystem::path assets,
-                           std::vector<ScriptCommand> script, std::filesystem::path screenshot)
+                           std::vector<ScriptCommand> script, WindowOptions window)
     : options_(std::move(options)),
       assets_(std::move(assets)),
       script_(std::move(script)),
-      screenshot_(std::move(screenshot)) {}
+      window_(std::move(window)) {}
 
 WindowRunner::~WindowRunner() {
     player_.reset();
@@ -66,7 +52,9 @@ bool WindowRunner::OpenTrace() {
 int WindowRunner::Run() {
     std::unique_ptr<engine::platform::Window> window;
     try {
-        window = std::make_unique<engine::platform::Window>();
+        engine::platform::WindowSettings settings;
+        settings.gles = window_.gles;
+        window = std::make_unique<engine::platform::Window>(settings);
     } catch (const engine::platform::WindowError& error) {
         WriteLine(stderr,
                   "digit-runner: ", std::string(error.what()) + " (--headless runs without a window)");
@@ -88,7 +76,8 @@ int WindowRunner::Run() {
 
     std::unique_ptr<engine::platform::Renderer> renderer;
     try {
-        renderer = std::make_unique<engine::platform::Renderer>(engine);
+        renderer = std::make_unique<engine::platform::Renderer>(
+            engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330);
         engine.LoadScene(options_.scene);
     } catch (const std::exception& error) {
         WriteLine(stderr, "digit-runner: ", error.what());
@@ -100,24 +89,36 @@ int WindowRunner::Run() {
     std::signal(SIGTERM, RequestWindowStop);
     engine::platform::FramePacer pacer;
     float delta = kFirstFrame;
+    // Frames after the first one count for the uncapped report: the first pays for start-up.
+    std::uint64_t frames = 0;
+    double measuredSeconds = 0.0;
     while (!events_.dataError()) {
         const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine);
         player_->ApplyDue(engine.time().unscaledTime());
         if (!open || events_.dataError() || player_->quitRequested() || ReachedEnd() || stopRequested) break;
         engine.Step(delta);
-        window->SetVSync(engine.time().vSyncCount);
+        window->SetVSync(window_.uncapped ? 0 : engine.time().vSyncCount);
         renderer->Draw(window->drawableSize());
         window->Present();
-        delta = pacer.EndFrame(engine.time());
+        if (window_.uncapped) {
+            delta = pacer.EndFrame(0.0);
+            if (frames++ > 0) measuredSeconds += pacer.lastFrameSeconds();
+        } else {
+            delta = pacer.EndFrame(engine.time());
+        }
     }
+    if (window_.uncapped && frames > 1)
+        std::fprintf(stdout, "uncapped: %llu frames in %.2f s, %.1f frames per second\n",
+                     static_cast<unsigned long long>(frames - 1), measuredSeconds,
+                     static_cast<double>(frames - 1) / measuredSeconds);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     // The last frame is drawn again rather than read after the swap, whose back buffer holds
     // nothing defined.
-    if (!screenshot_.empty()) {
+    if (!window_.screenshot.empty()) {
         renderer->Draw(window->drawableSize());
-        if (!renderer->SaveScreenshot(screenshot_, window->drawableSize()))
-            WriteLine(stderr, "digit-runner: ", "cannot write the screenshot '" + screenshot_.string() + "'");
+        if (!renderer->SaveScreenshot(window_.screenshot, window->drawableSize()))
+            WriteLine(stderr, "digit-runner: ", "cannot write the screenshot '" + window_.screenshot.string() + "'");
     }
     if (!events_.dataError()) engine.Quit();
 

@@ -10,6 +10,7 @@
 #include "RunnerOptions.h"
 #include "ScriptCommand.h"
 #include "TraceWriter.h"
+#include "WindowOptions.h"
 
 namespace engine {
 class Engine;
@@ -20,18 +21,16 @@ class ScriptPlayer;
 // the pointer is the mouse or touches, and closing the window quits as the application does.
 // The headless options keep their meaning where real time allows: --data, --home, --seed,
 // --scene, --script and --until run on real seconds, --trace writes the same records (their
-// times are real, so runs differ); --dt is ignored. --screenshot FILE writes the last frame.
+// times are real, so runs differ); --dt is ignored. The window's own options (WindowOptions):
+// --screenshot FILE writes the last frame, --gles draws through GLES 3.0, --uncapped runs
+// without vertical sync or frame cap and reports the frame rate on standard output.
 //
 // Bad content ends the run as headless: a scene that cannot load, or a data error caught at a
 // callback boundary, stops it with kExitData and without the quit callbacks.
 class WindowRunner {
 public:
-    // Removes "--screenshot FILE" from the arguments and returns FILE (empty when absent);
-    // raises UsageError when the file name is missing.
-    static std::filesystem::path TakeScreenshotOption(std::vector<std::string>& arguments);
-
     WindowRunner(RunnerOptions options, std::filesystem::path assets, std::vector<ScriptCommand> script,
-                 std::filesystem::path screenshot);
+                 WindowOptions window);
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
     ~WindowRunner();
@@ -46,7 +45,7 @@ private:
     RunnerOptions options_;
     std::filesystem::path assets_;
     std::vector<ScriptCommand> script_;
-    std::filesystem::path screenshot_;
+    WindowOptions window_;
     TraceWriter trace_;
     GameEventTracer gameEvents_{trace_};
     EngineEventTracer events_{trace_, gameEvents_};

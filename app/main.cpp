@@ -7,6 +7,7 @@
 #include "RunnerOptions.h"
 #include "ScriptParser.h"
 #include "ShippedAssets.h"
+#include "WindowOptions.h"
 #ifdef DR_WINDOW
 #include "WindowRunner.h"
 #endif
@@ -21,14 +22,16 @@ int Fail(int status, const std::string& message) {
 int main(int argc, char** argv) {
     RunnerOptions options;
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    std::filesystem::path screenshot;
+    WindowOptions window;
     try {
 #ifdef DR_WINDOW
-        screenshot = WindowRunner::TakeScreenshotOption(arguments);
+        window = WindowOptions::Take(arguments);
 #endif
         options = RunnerOptions::Parse(arguments);
-        if (!screenshot.empty() && options.headless)
+        if (!window.screenshot.empty() && options.headless)
             throw UsageError("--screenshot needs the window, not --headless");
+        if ((window.gles || window.uncapped) && options.headless)
+            throw UsageError(std::string(window.gles ? "--gles" : "--uncapped") + " needs the window, not --headless");
     } catch (const UsageError& error) {
         return Fail(kExitUsage, error.what());
     }
@@ -62,9 +65,9 @@ int main(int argc, char** argv) {
 
 #ifdef DR_WINDOW
     if (!options.headless) {
-        WindowRunner window(std::move(options), *assets, std::move(script), std::move(screenshot));
-        if (!window.OpenTrace()) return kExitUsage;
-        return window.Run();
+        WindowRunner runner(std::move(options), *assets, std::move(script), std::move(window));
+        if (!runner.OpenTrace()) return kExitUsage;
+        return runner.Run();
     }
 #endif
     HeadlessRunner runner(std::move(options), *assets, std::move(script));

@@ -2,6 +2,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,16 @@ namespace {
 
 struct WindowRun {
     int status = -1;
+    std::string out;
     std::string err;
 };
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class WindowRunnerTest : public ::testing::Test {
 protected:
@@ -30,36 +39,52 @@ protected:
     WindowRun Start(const std::string& arguments) const {
         const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                                     std::string(DR_RUNNER_PATH) + "' --home '" + dir_.string() + "' " +
-                                    arguments + " >/dev/null 2>'" + (dir_ / "err.txt").string() + "'";
+                                    arguments + " >'" + (dir_ / "out.txt").string() + "' 2>'" +
+                                    (dir_ / "err.txt").string() + "'";
         WindowRun run;
         const int status = std::system(command.c_str());
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(dir_ / "err.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        run.err = text.str();
+        run.out = ReadFile(dir_ / "out.txt");
+        run.err = ReadFile(dir_ / "err.txt");
         return run;
     }
 
     std::filesystem::path dir_;
 };
 
-TEST_F(WindowRunnerTest, ScreenshotHoldsTheLastFrame) {
-    const auto shot = dir_ / "shot.png";
-    const WindowRun run =
-        Start("--data '" + std::string(DR_TEST_DATA_DIR) + "/platform' --scene RenderCheck --until 0.2 " +
-              "--screenshot '" + shot.string() + "'");
+// GL 3.3 core and GLES 3.0 (the browser's WebGL 2) draw the same frame from the same shaders.
+TEST_F(WindowRunnerTest, ScreenshotHoldsTheLastFrameInEitherContext) {
+    for (const char* context : {"", "--gles"}) {
+        SCOPED_TRACE(context);
+        const auto shot = dir_ / "shot.png";
+        std::filesystem::remove(shot);
+        const WindowRun run = Start("--data '" + std::string(DR_TEST_DATA_DIR) +
+                                    "/platform' --scene RenderCheck --until 0.2 " + context + " --screenshot '" +
+                                    shot.string() + "'");
+        if (run.status == 1 && run.err.find("cannot") != std::string::npos) GTEST_SKIP() << run.err;
+        ASSERT_EQ(run.status, 0) << run.err;
+        int width = 0, height = 0, channels = 0;
+        unsigned char* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+        ASSERT_NE(pixels, nullptr) << "no readable screenshot at " << shot;
+        EXPECT_EQ(width, 720);
+        EXPECT_EQ(height, 1280);
+        const unsigned char* middle = pixels + (640 * 720 + 360) * 3;
+        EXPECT_GT(middle[0], 150) << "the red cube is in the middle";
+        EXPECT_LT(middle[1] + middle[2], 40);
+        stbi_image_free(pixels);
+    }
+}
+
+TEST_F(WindowRunnerTest, UncappedReportsItsFrameRate) {
+    const WindowRun run = Start("--uncapped --until 1");
     if (run.status == 1 && run.err.find("cannot") != std::string::npos) GTEST_SKIP() << run.err;
     ASSERT_EQ(run.status, 0) << run.err;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no readable screenshot at " << shot;
-    EXPECT_EQ(width, 720);
-    EXPECT_EQ(height, 1280);
-    const unsigned char* middle = pixels + (640 * 720 + 360) * 3;
-    EXPECT_GT(middle[0], 150) << "the red cube is in the middle";
-    EXPECT_LT(middle[1] + middle[2], 40);
-    stbi_image_free(pixels);
+    double fps = 0;
+    const auto at = run.out.find("uncapped: ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + run.out.find(", ", at) + 2, "%lf frames per second", &fps), 1) << run.out;
+    EXPECT_GT(fps, 0.0) << run.out;
+    EXPECT_EQ(Start("--headless --uncapped --until 0.1").status, 1) << "the window's options need the window";
 }
 
 TEST_F(WindowRunnerTest, ScreenshotNeedsTheWindowAndAFileName) {

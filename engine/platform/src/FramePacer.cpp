@@ -26,7 +26,10 @@ double FramePacer::FrameSeconds(int targetFrameRate, int vSyncCount) {
 }
 
 float FramePacer::EndFrame(const Clock& clock) {
-    const double frame = FrameSeconds(clock.targetFrameRate, clock.vSyncCount);
+    return EndFrame(FrameSeconds(clock.targetFrameRate, clock.vSyncCount));
+}
+
+float FramePacer::EndFrame(double frame) {
     // Sleep most of the wait and spin the last millisecond, as sleeps overshoot.
     for (double left = frame - SecondsSince(last_); left > 0.0; left = frame - SecondsSince(last_)) {
         if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
@@ -35,6 +38,7 @@ float FramePacer::EndFrame(const Clock& clock) {
     const double elapsed =
         static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
+    lastFrameSeconds_ = elapsed;
     return static_cast<float>(std::min(elapsed, kLongestFrame));
 }
 

@@ -6,18 +6,19 @@
 
 #include "GlApi.h"
 #include "engine/Engine.h"
-#include "engine/platform/DigitMeshBuilder.h"
 #include "engine/platform/GlBackend.h"
+#include "engine/render/ModelData.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace engine::platform {
 
 Renderer::Renderer(Engine& engine, GlslDialect dialect)
     : engine_(&engine),
-      backend_(std::make_unique<GlBackend>(dialect, DR_DIGIT_FONT)),
+      backend_(std::make_unique<GlBackend>(dialect, DR_UI_FONT)),
       scene_(std::make_unique<SceneRenderer>(engine, *backend_)) {
-    const DigitMeshBuilder digits(DR_DIGIT_FONT);
-    for (int d = 0; d <= 9; ++d) scene_->meshes().Add("digit_" + std::to_string(d), digits.Build(d));
+    // The ten digit models, baked from the font when the game was built.
+    const ModelData digits = ModelData::Load(std::filesystem::path(DR_BAKED_DIR) / "Models/Digits.glb");
+    for (std::size_t i = 0; i < digits.meshes.size(); ++i) scene_->meshes().Add(digits.meshNames[i], digits.meshes[i]);
 }
 
 Renderer::~Renderer() = default;

@@ -6,13 +6,14 @@
 
 namespace engine::platform {
 
-Window::Window(const WindowSettings& settings) {
+Window::Window(const WindowSettings& settings) : gles_(settings.gles) {
     const DriverAllocationScope driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("no video driver: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -23,12 +24,15 @@ Window::Window(const WindowSettings& settings) {
         throw WindowError("cannot open a window: " + reason);
     }
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_ || epoxy_gl_version() < 33) {
-        const std::string reason = context_ ? "the driver gives less than GL 3.3" : SDL_GetError();
+    const char* wanted = gles_ ? "GLES 3.0" : "GL 3.3 core";
+    const bool enough = context_ && (gles_ ? !epoxy_is_desktop_gl() && epoxy_gl_version() >= 30
+                                           : epoxy_is_desktop_gl() && epoxy_gl_version() >= 33);
+    if (!enough) {
+        const std::string reason = context_ ? std::string("the driver gives less than ") + wanted : SDL_GetError();
         if (context_) SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw WindowError("cannot make a GL 3.3 core context: " + reason);
+        throw WindowError(std::string("cannot make a ") + wanted + " context: " + reason);
     }
 }
 

@@ -23,9 +23,14 @@ public:
     // Waits out the rest of the frame, then returns the real seconds since the previous call
     // (at most a quarter second, so a stall does not hand the game one huge step).
     float EndFrame(const Clock& clock);
+    // The same with the frame's length given: 0 waits for nothing.
+    float EndFrame(double frameSeconds);
+    // The real length of the last frame, unclamped.
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
 
 private:
     std::uint64_t last_;
+    double lastFrameSeconds_ = 0.0;
 };
 
 }  // namespace engine::platform

@@ -8,7 +8,7 @@
 
 namespace engine::platform {
 
-// The window could not be made: no video driver, or no GL 3.3 core context.
+// The window could not be made: no video driver, or no GL 3.3 core (or GLES 3.0) context.
 class WindowError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -18,10 +18,12 @@ struct WindowSettings {
     std::string title = "Digit Runner";
     int width = 720;  // a portrait phone
     int height = 1280;
+    // A GLES 3.0 context, as a phone's browser gives (WebGL 2), instead of GL 3.3 core.
+    bool gles = false;
 };
 
-// An SDL window with a current GL 3.3 core context. It works on a desktop, under Xvfb and on
-// SDL's offscreen driver with no display at all.
+// An SDL window with a current GL 3.3 core or GLES 3.0 context. It works on a desktop, under
+// Xvfb and on SDL's offscreen driver with no display at all.
 class Window {
 public:
     explicit Window(const WindowSettings& settings = {});
@@ -41,11 +43,13 @@ public:
 
     void Present();
     SDL_Window* handle() const { return window_; }
+    bool gles() const { return gles_; }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int requestedVSync_ = -1;
+    bool gles_ = false;
 };
 
 }  // namespace engine::platform

@@ -5,7 +5,7 @@
 
 #include "engine/render/MeshData.h"
 
-namespace engine::platform {
+namespace tools {
 
 // Builds the 3D digit models from a TrueType font: each glyph's outline is flattened, its
 // faces triangulated (holes included, as in 0, 4, 6, 8, 9) and the outline extruded into
@@ -17,7 +17,7 @@ public:
     explicit DigitMeshBuilder(const std::string& fontFile, float depth = 0.3f);
 
     // `digit` is 0..9; raises std::out_of_range otherwise.
-    MeshData Build(int digit) const;
+    engine::MeshData Build(int digit) const;
 
 private:
     std::string fontFile_;
@@ -25,4 +25,4 @@ private:
     float depth_;
 };
 
-}  // namespace engine::platform
+}  // namespace tools

@@ -1,4 +1,4 @@
-#include "engine/platform/DigitMeshBuilder.h"
+#include "DigitMeshBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using engine::platform::DigitMeshBuilder;
+using tools::DigitMeshBuilder;
 using engine::MeshData;
 
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

@@ -1,4 +1,4 @@
-#include "engine/platform/DigitMeshBuilder.h"
+#include "DigitMeshBuilder.h"
 
 #include <GL/glu.h>
 #include <stb_truetype.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace engine::platform {
+namespace tools {
 
 namespace {
 
@@ -193,7 +193,7 @@ void SplitAtOutlineVertices(Tessellation& t) {
 }
 
 // A cap faces -z (the front, towards a camera looking along +z) or +z.
-void AddCap(MeshData& mesh, const Tessellation& t, float z, bool front) {
+void AddCap(engine::MeshData& mesh, const Tessellation& t, float z, bool front) {
     const glm::vec3 normal{0.0f, 0.0f, front ? -1.0f : 1.0f};
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
     for (const glm::vec2& p : t.points) mesh.AddVertex({p, z}, normal);
@@ -206,7 +206,7 @@ void AddCap(MeshData& mesh, const Tessellation& t, float z, bool front) {
     }
 }
 
-void AddWalls(MeshData& mesh, const std::vector<Contour>& contours, float z0, float z1) {
+void AddWalls(engine::MeshData& mesh, const std::vector<Contour>& contours, float z0, float z1) {
     for (const Contour& c : contours)
         for (std::size_t i = 0; i < c.size(); ++i) {
             const glm::vec2 p = c[i], q = c[(i + 1) % c.size()];
@@ -240,7 +240,7 @@ DigitMeshBuilder::DigitMeshBuilder(const std::string& fontFile, float depth)
         throw std::runtime_error("the digit font '" + fontFile + "' cannot be read");
 }
 
-MeshData DigitMeshBuilder::Build(int digit) const {
+engine::MeshData DigitMeshBuilder::Build(int digit) const {
     if (digit < 0 || digit > 9) throw std::out_of_range("there is no digit model " + std::to_string(digit));
     stbtt_fontinfo info;
     stbtt_InitFont(&info, font_.data(), stbtt_GetFontOffsetForIndex(font_.data(), 0));
@@ -258,11 +258,11 @@ MeshData DigitMeshBuilder::Build(int digit) const {
     if (outline.failed || t.failed || t.triangles.empty())
         throw std::runtime_error("the outline of digit " + std::to_string(digit) + " in '" + fontFile_ +
                                  "' cannot be triangulated");
-    MeshData mesh;
+    engine::MeshData mesh;
     AddCap(mesh, t, -depth_ * 0.5f, true);
     AddCap(mesh, t, depth_ * 0.5f, false);
     AddWalls(mesh, contours, -depth_ * 0.5f, depth_ * 0.5f);
     return mesh;
 }
 
-}  // namespace engine::platform
+}  // namespace tools
