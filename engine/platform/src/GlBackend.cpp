@@ -3,12 +3,15 @@
 #include "DriverAllocationScope.h"
 #include "GlApi.h"
 #include "SceneDrawer.h"
+#include "TextureLibrary.h"
 #include "UiDrawer.h"
 
 namespace engine::platform {
 
-GlBackend::GlBackend(GlslDialect dialect, const std::string& uiFontFile)
-    : scene_(std::make_unique<SceneDrawer>(dialect)), ui_(std::make_unique<UiDrawer>(dialect, uiFontFile)) {}
+GlBackend::GlBackend(GlslDialect dialect)
+    : textures_(std::make_unique<TextureLibrary>()),
+      scene_(std::make_unique<SceneDrawer>(dialect, *textures_)),
+      ui_(std::make_unique<UiDrawer>(dialect, *textures_)) {}
 
 GlBackend::~GlBackend() {
     if (lastFrame_) glDeleteSync(lastFrame_);
@@ -16,6 +19,11 @@ GlBackend::~GlBackend() {
 
 void GlBackend::AddMesh(int id, const MeshData& mesh) {
     scene_->AddMesh(id, mesh);
+}
+
+void GlBackend::AddTexture(int id, const TextureData& texture) {
+    const DriverAllocationScope driver;
+    textures_->Add(id, texture);
 }
 
 void GlBackend::Draw(const DrawList& list) {

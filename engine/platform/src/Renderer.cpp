@@ -7,6 +7,7 @@
 #include "GlApi.h"
 #include "engine/Engine.h"
 #include "engine/platform/GlBackend.h"
+#include "engine/render/FontData.h"
 #include "engine/render/ModelData.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -14,11 +15,13 @@ namespace engine::platform {
 
 Renderer::Renderer(Engine& engine, GlslDialect dialect)
     : engine_(&engine),
-      backend_(std::make_unique<GlBackend>(dialect, DR_UI_FONT)),
+      backend_(std::make_unique<GlBackend>(dialect)),
       scene_(std::make_unique<SceneRenderer>(engine, *backend_)) {
     // The ten digit models, baked from the font when the game was built.
     const ModelData digits = ModelData::Load(std::filesystem::path(DR_BAKED_DIR) / "Models/Digits.glb");
     for (std::size_t i = 0; i < digits.meshes.size(); ++i) scene_->meshes().Add(digits.meshNames[i], digits.meshes[i]);
+    // The glyph atlas of every text, baked from the font the same way.
+    scene_->SetFont(FontData::Load(std::filesystem::path(DR_BAKED_DIR) / "Fonts/UiFont.json"));
 }
 
 Renderer::~Renderer() = default;

@@ -1,5 +1,7 @@
 #include "SceneDrawer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::platform {
@@ -15,16 +17,19 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissionLit;
+layout(location = 8) in vec2 aUv;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmissionLit;
+out vec2 vUv;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vColor = aColor;
     vEmissionLit = aEmissionLit;
+    vUv = aUv;
 }
 )";
 
@@ -32,13 +37,18 @@ const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmissionLit;
+in vec2 vUv;
 uniform vec3 uLightDirection;
 uniform vec3 uAmbient;
+uniform sampler2D uTexture;
+uniform int uTextured;
 out vec4 fragColor;
 void main() {
+    vec4 color = vColor;
+    if (uTextured != 0) color *= texture(uTexture, vUv);
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + vec3(0.8) * diffuse);
-    fragColor = vec4(mix(vColor.rgb, lit, vEmissionLit.w) + vEmissionLit.rgb, vColor.a);
+    vec3 lit = color.rgb * (uAmbient + vec3(0.8) * diffuse);
+    fragColor = vec4(mix(color.rgb, lit, vEmissionLit.w) + vEmissionLit.rgb, color.a);
 }
 )";
 
@@ -72,19 +82,65 @@ void main() {
 }
 )";
 
+// Glyphs of texts in the world. The field's edge is at 0.5; its width on screen comes from
+// the derivatives, so edges stay one pixel soft however near or far the text is.
+const char* kTextVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vOutline = aOutline;
+}
+)";
+
+const char* kTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float d = texture(uAtlas, vUv).r;
+    float soft = max(fwidth(d), 0.001);
+    float fill = smoothstep(0.5 - soft, 0.5 + soft, d);
+    float edge = 0.5 - vOutline.w;
+    float body = vOutline.w > 0.0 ? smoothstep(edge - soft, edge + soft, d) : fill;
+    vec3 rgb = mix(vOutline.rgb, vColor.rgb, fill);
+    float alpha = vColor.a * body;
+    if (alpha < 0.01) discard;
+    fragColor = vec4(rgb, alpha);
+}
+)";
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
 }  // namespace
 
-SceneDrawer::SceneDrawer(GlslDialect dialect)
+SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
     : instanceBuffer_([] {
           GLuint b = 0;
           glGenBuffers(1, &b);
           return b;
       }()),
+      textures_(&textures),
       meshes_(instanceBuffer_),
       meshProgram_(dialect, "mesh", kMeshVertex, kMeshFragment),
-      skyProgram_(dialect, "sky", kSkyVertex, kSkyFragment) {
+      skyProgram_(dialect, "sky", kSkyVertex, kSkyFragment),
+      textProgram_(dialect, "world text", kTextVertex, kTextFragment) {
     meshUniforms_ = {meshProgram_.Uniform("uViewProjection"), meshProgram_.Uniform("uLightDirection"),
-                     meshProgram_.Uniform("uAmbient")};
+                     meshProgram_.Uniform("uAmbient"), meshProgram_.Uniform("uTexture"),
+                     meshProgram_.Uniform("uTextured")};
+    textUniforms_ = {textProgram_.Uniform("uViewProjection"), textProgram_.Uniform("uAtlas")};
     skyUniforms_ = {skyProgram_.Uniform("uInverseViewProjection"),
                     skyProgram_.Uniform("uCameraPosition"),
                     skyProgram_.Uniform("uTop"),
@@ -92,10 +148,29 @@ SceneDrawer::SceneDrawer(GlslDialect dialect)
                     skyProgram_.Uniform("uBottom"),
                     skyProgram_.Uniform("uExponent")};
     glGenVertexArrays(1, &skyVertexArray_);
+    glGenVertexArrays(1, &textVertexArray_);
+    glGenBuffers(1, &textBuffer_);
+    glBindVertexArray(textVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+    const struct {
+        GLuint location;
+        GLint size;
+        std::size_t offset;
+    } attributes[] = {{0, 3, offsetof(TextVertex, position)},
+                      {1, 2, offsetof(TextVertex, uv)},
+                      {2, 4, offsetof(TextVertex, color)},
+                      {3, 4, offsetof(TextVertex, outline)}};
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(TextVertex), Offset(a.offset));
+    }
+    glBindVertexArray(0);
 }
 
 SceneDrawer::~SceneDrawer() {
     glDeleteVertexArrays(1, &skyVertexArray_);
+    glDeleteVertexArrays(1, &textVertexArray_);
+    glDeleteBuffers(1, &textBuffer_);
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
@@ -121,6 +196,7 @@ void SceneDrawer::Draw(const DrawList& list) {
     glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(meshUniforms_.lightDirection, 1, glm::value_ptr(list.lightDirection));
     glUniform3fv(meshUniforms_.ambient, 1, glm::value_ptr(list.ambient));
+    glUniform1i(meshUniforms_.texture, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -136,7 +212,10 @@ void SceneDrawer::Draw(const DrawList& list) {
         if (batch.pass == DrawPass::Sky) {
             DrawSky(list);
             meshProgram_.Use();
-        } else {
+        } else if (batch.pass == DrawPass::Text) {
+            DrawTexts(list, batch);
+            meshProgram_.Use();
+        } else if (batch.pass != DrawPass::Ui) {
             DrawMeshes(batch);
         }
     }
@@ -146,9 +225,28 @@ void SceneDrawer::Draw(const DrawList& list) {
 }
 
 void SceneDrawer::DrawMeshes(const DrawBatch& batch) {
+    glUniform1i(meshUniforms_.textured, batch.texture >= 0 ? 1 : 0);
+    if (batch.texture >= 0) textures_->Bind(batch.texture, 0);
     meshes_.PointInstances(batch.mesh, batch.first * sizeof(MeshInstance));
     glDrawElementsInstanced(GL_TRIANGLES, meshes_.mesh(batch.mesh).indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
+}
+
+void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch) {
+    glBindVertexArray(textVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+    const std::size_t bytes = list.textVertices.size() * sizeof(TextVertex);
+    if (bytes > textCapacity_) {
+        textCapacity_ = std::max(bytes, textCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.textVertices.data());
+    textProgram_.Use();
+    const glm::mat4 viewProjection = list.projection * list.view;
+    glUniformMatrix4fv(textUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(textUniforms_.atlas, 0);
+    textures_->Bind(batch.texture, 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
 }
 
 void SceneDrawer::DrawSky(const DrawList& list) {

@@ -7,16 +7,18 @@
 #include "engine/platform/GlslDialect.h"
 #include "MeshLibrary.h"
 #include "ShaderProgram.h"
+#include "TextureLibrary.h"
 #include "engine/render/DrawList.h"
 
 namespace engine::platform {
 
 // The 3D part of a frame: the draw list's mesh batches, one instanced draw each (the
 // material's colour and lighting travel with each instance, so different materials on one
-// mesh share the draw), and the sky gradient where the list places it.
+// mesh share the draw), the sky gradient where the list places it, and the texts in the
+// world, sharp at any distance from their glyphs' distance field.
 class SceneDrawer {
 public:
-    explicit SceneDrawer(GlslDialect dialect);
+    SceneDrawer(GlslDialect dialect, const TextureLibrary& textures);
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
     ~SceneDrawer();
@@ -28,16 +30,25 @@ public:
 private:
     void DrawSky(const DrawList& list);
     void DrawMeshes(const DrawBatch& batch);
+    void DrawTexts(const DrawList& list, const DrawBatch& batch);
 
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     GLuint skyVertexArray_ = 0;
+    GLuint textVertexArray_ = 0;
+    GLuint textBuffer_ = 0;
+    std::size_t textCapacity_ = 0;
+    const TextureLibrary* textures_;
     MeshLibrary meshes_;
     ShaderProgram meshProgram_;
     ShaderProgram skyProgram_;
+    ShaderProgram textProgram_;
     struct {
-        GLint viewProjection, lightDirection, ambient;
+        GLint viewProjection, lightDirection, ambient, texture, textured;
     } meshUniforms_;
+    struct {
+        GLint viewProjection, atlas;
+    } textUniforms_;
     struct {
         GLint inverseViewProjection, cameraPosition, top, horizon, bottom, exponent;
     } skyUniforms_;

@@ -6,12 +6,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/SceneObject.h"
-#include "engine/render/Material.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIRect.h"
-
 namespace engine::platform {
 
 namespace {
@@ -39,8 +33,9 @@ void main() {
 }
 )";
 
-// Modes: 0 glyph or solid quad, 1 liquid bar, 2 radial fill. The bar fills upwards; turned by
-// _Rotation degrees, 90 fills from the left.
+// Fills: 0 plain, 1 liquid bar, 2 radial. The bar fills upwards; turned by _Rotation degrees,
+// 90 fills from the left. Without a picture the glyph atlas's distance field gives coverage
+// (its solid block covers plain rectangles); with one, the picture is tinted.
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -48,12 +43,14 @@ in vec4 vBackground;
 in vec4 vParams;
 in vec4 vExtra;
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;
+uniform int uPictured;
 uniform float uTime;
 out vec4 fragColor;
 void main() {
-    int mode = int(vParams.x + 0.5);
+    int fill = int(vParams.x + 0.5);
     vec2 local = vParams.zw - 0.5;
-    if (mode == 1) {
+    if (fill == 1) {
         float turn = radians(vExtra.x);
         vec2 p = vec2(cos(turn) * local.x - sin(turn) * local.y, sin(turn) * local.x + cos(turn) * local.y);
         float wave = sin(p.x * 12.0 + uTime * 3.0) * 0.02 * (1.0 + vExtra.y);
@@ -62,12 +59,18 @@ void main() {
         fragColor = p.y + 0.5 <= vParams.y + wave ? vec4(liquid, vColor.a) : vBackground;
         return;
     }
-    if (mode == 2) {
+    if (fill == 2) {
         float around = atan(local.x, local.y) / 6.2831853;
         if (around < 0.0) around += 1.0;
         if (around > vParams.y) discard;
     }
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    if (uPictured != 0) {
+        fragColor = vColor * texture(uPicture, vUv);
+        return;
+    }
+    float d = texture(uAtlas, vUv).r;
+    float soft = max(fwidth(d), 0.001);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, d));
 }
 )";
 
@@ -75,37 +78,16 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
-struct ScreenRect {
-    glm::vec2 min{0.0f}, max{0.0f};
-};
-
-// The element's rectangle on screen: its object's world position is its pivot in pixels.
-bool ScreenRectOf(const SceneObject& object, ScreenRect& out) {
-    const auto* rect = object.FindComponent<UIRect>();
-    if (!rect) return false;
-    const glm::vec2 size = rect->size() * glm::vec2(object.lossyScale());
-    const glm::vec2 pivot = glm::vec2(object.position());
-    out.min = pivot - rect->pivot * size;
-    out.max = out.min + size;
-    return true;
-}
-
-// Bytes of one character of UTF-8 text; characters the atlas lacks show as '?'.
-unsigned char NextChar(const std::string& s, std::size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return '?';
-}
-
 }  // namespace
 
-UiDrawer::UiDrawer(GlslDialect dialect, const std::string& fontFile)
-    : atlas_(fontFile),
+UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures)
+    : textures_(&textures),
       program_(dialect, "ui", kUiVertex, kUiFragment),
       projectionUniform_(program_.Uniform("uProjection")),
       timeUniform_(program_.Uniform("uTime")),
-      atlasUniform_(program_.Uniform("uAtlas")) {
+      atlasUniform_(program_.Uniform("uAtlas")),
+      pictureUniform_(program_.Uniform("uPicture")),
+      picturedUniform_(program_.Uniform("uPictured")) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
@@ -130,15 +112,20 @@ UiDrawer::~UiDrawer() {
 }
 
 void UiDrawer::Draw(const DrawList& list) {
+    if (list.uiQuads.empty()) return;
     vertices_.clear();
-    for (const UiItem& item : list.ui) {
-        if (item.kind == UiItem::Kind::Text)
-            Build(*static_cast<const Text*>(item.component));
-        else
-            Build(*static_cast<const Image*>(item.component));
+    for (const UiQuad& q : list.uiQuads) {
+        const auto corner = [&](float u, float v) {
+            return Vertex{glm::mix(q.min, q.max, glm::vec2(u, v)),
+                          glm::mix(q.uvMin, q.uvMax, glm::vec2(u, v)),
+                          q.color,
+                          q.background,
+                          glm::vec4(static_cast<float>(q.fill), q.amount, u, v),
+                          q.extra};
+        };
+        const Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
+        vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     }
-    if (vertices_.empty()) return;
-
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
@@ -156,101 +143,15 @@ void UiDrawer::Draw(const DrawList& list) {
     glUniformMatrix4fv(projectionUniform_, 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1f(timeUniform_, list.time);
     glUniform1i(atlasUniform_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glUniform1i(pictureUniform_, 1);
+    textures_->Bind(list.fontTexture, 0);
+    for (const DrawBatch& batch : list.batches) {
+        if (batch.pass != DrawPass::Ui) continue;
+        glUniform1i(picturedUniform_, batch.texture >= 0 ? 1 : 0);
+        if (batch.texture >= 0) textures_->Bind(batch.texture, 1);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first * 6), static_cast<GLsizei>(batch.count * 6));
+    }
     glBindVertexArray(0);
-}
-
-void UiDrawer::Build(const Image& image) {
-    ScreenRect r;
-    if (!ScreenRectOf(image.object(), r)) return;
-    Quad q{r.min, r.max, atlas_.whiteUv(), atlas_.whiteUv(), image.color};
-    const Material* material = image.material.get();
-    if (material && material->shader().name() == "Shader Graphs/Bar") {
-        q.mode = 1.0f;
-        q.color *= material->GetColor("_Color");
-        q.background = material->GetColor("_BackgroundColor");
-        q.amount = material->GetFloat("_Amount");
-        q.extra = {material->GetFloat("_Rotation"), material->GetFloat("_MovingAmount"),
-                   material->GetFloat("_InsideNoiseIntensity"), 0.0f};
-        Push(q);
-        return;
-    }
-    if (material) q.color *= material->GetColor("_Color");
-    const float amount = image.fillAmount();
-    switch (image.fill) {
-        case ImageFill::None:
-            break;
-        case ImageFill::Horizontal:
-            q.max.x = q.min.x + (q.max.x - q.min.x) * amount;
-            break;
-        case ImageFill::Vertical:
-            q.max.y = q.min.y + (q.max.y - q.min.y) * amount;
-            break;
-        case ImageFill::Radial:
-            q.mode = 2.0f;
-            q.amount = amount;
-            break;
-    }
-    if (q.max.x > q.min.x && q.max.y > q.min.y) Push(q);
-}
-
-void UiDrawer::Build(const Text& text) {
-    if (text.text.empty()) return;
-    ScreenRect r;
-    if (!ScreenRectOf(text.object(), r)) r.min = r.max = glm::vec2(text.object().position());
-    const float scale = text.fontSize / FontAtlas::kBakeSize;
-    const int alignment = static_cast<int>(text.alignment);
-    const int row = alignment / 3, column = alignment % 3;
-
-    int lines = 1;
-    for (char c : text.text) lines += c == '\n';
-    const float lineHeight = atlas_.lineAdvance() * scale;
-    const float blockHeight =
-        (atlas_.ascent() - atlas_.descent()) * scale + lineHeight * static_cast<float>(lines - 1);
-    const float top = row == 0   ? r.max.y
-                      : row == 1 ? (r.min.y + r.max.y + blockHeight) * 0.5f
-                                 : r.min.y + blockHeight;
-    float baseline = top - atlas_.ascent() * scale;
-
-    std::size_t start = 0;
-    while (start <= text.text.size()) {
-        std::size_t end = text.text.find('\n', start);
-        if (end == std::string::npos) end = text.text.size();
-        float width = 0.0f;
-        for (std::size_t i = start; i < end;) width += atlas_.Advance(NextChar(text.text, i)) * scale;
-        float x = column == 0 ? r.min.x : column == 1 ? (r.min.x + r.max.x - width) * 0.5f : r.max.x - width;
-        for (std::size_t i = start; i < end;) {
-            const stbtt_bakedchar& g = atlas_.Glyph(NextChar(text.text, i));
-            if (g.x1 > g.x0) {
-                const glm::vec2 atlasSize(FontAtlas::kWidth, FontAtlas::kHeight);
-                Quad q;
-                q.min = {x + g.xoff * scale, baseline - (g.yoff + static_cast<float>(g.y1 - g.y0)) * scale};
-                q.max = {q.min.x + static_cast<float>(g.x1 - g.x0) * scale, baseline - g.yoff * scale};
-                q.uvMin = glm::vec2(g.x0, g.y1) / atlasSize;
-                q.uvMax = glm::vec2(g.x1, g.y0) / atlasSize;
-                q.color = text.color;
-                Push(q);
-            }
-            x += g.xadvance * scale;
-        }
-        baseline -= lineHeight;
-        start = end + 1;
-    }
-}
-
-void UiDrawer::Push(const Quad& q) {
-    const auto corner = [&](float u, float v) {
-        return Vertex{glm::mix(q.min, q.max, glm::vec2(u, v)),
-                      glm::mix(q.uvMin, q.uvMax, glm::vec2(u, v)),
-                      q.color,
-                      q.background,
-                      glm::vec4(q.mode, q.amount, u, v),
-                      q.extra};
-    };
-    const Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
-    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
 }  // namespace engine::platform

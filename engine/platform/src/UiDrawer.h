@@ -1,27 +1,20 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <string>
 #include <vector>
 
-#include "FontAtlas.h"
 #include "GlApi.h"
 #include "ShaderProgram.h"
+#include "TextureLibrary.h"
 #include "engine/render/DrawList.h"
-
-namespace engine {
-class Component;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace engine::platform {
 
-// The UI part of a frame: the draw list's images and texts in their paint order, all in one
-// batched draw over the font atlas.
+// The UI part of a frame: the draw list's UI quads in their paint order, one draw per run of
+// quads over the same picture (glyphs and plain rectangles share the glyph atlas's run).
 class UiDrawer {
 public:
-    UiDrawer(GlslDialect dialect, const std::string& fontFile);
+    UiDrawer(GlslDialect dialect, const TextureLibrary& textures);
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
     ~UiDrawer();
@@ -35,26 +28,13 @@ private:
         glm::vec2 uv;
         glm::vec4 color;
         glm::vec4 background;
-        glm::vec4 params;  // mode, amount, local x, local y
+        glm::vec4 params;  // fill, amount, local x, local y
         glm::vec4 extra;   // bar: rotation (degrees), moving amount, inside noise intensity
     };
-    struct Quad {
-        glm::vec2 min, max;
-        glm::vec2 uvMin, uvMax;
-        glm::vec4 color;
-        glm::vec4 background{0.0f};
-        float mode = 0.0f;
-        float amount = 1.0f;
-        glm::vec4 extra{0.0f};
-    };
 
-    void Build(const Image& image);
-    void Build(const Text& text);
-    void Push(const Quad& quad);
-
-    FontAtlas atlas_;
+    const TextureLibrary* textures_;
     ShaderProgram program_;
-    GLint projectionUniform_, timeUniform_, atlasUniform_;
+    GLint projectionUniform_, timeUniform_, atlasUniform_, pictureUniform_, picturedUniform_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     std::size_t capacity_ = 0;

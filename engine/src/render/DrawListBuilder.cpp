@@ -12,10 +12,13 @@
 #include "engine/input/Input.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshRegistry.h"
+#include "engine/render/ModelDrawer.h"
 #include "engine/render/SceneLook.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 
 namespace engine {
 
@@ -29,30 +32,48 @@ std::uint32_t DepthBits(float depth) {
     return std::bit_cast<std::uint32_t>(std::max(depth, 0.0f));
 }
 
-std::uint64_t OpaqueKey(int mesh, float depth) {
+// pass (8 bits) | mesh (14) | texture + 1 (10) | depth (32)
+std::uint64_t OpaqueKey(int mesh, int texture, float depth) {
     return (static_cast<std::uint64_t>(DrawPass::Opaque) << 56) |
-           (static_cast<std::uint64_t>(mesh & 0xFFFF) << 32) | DepthBits(depth);
+           (static_cast<std::uint64_t>(mesh & 0x3FFF) << 42) |
+           (static_cast<std::uint64_t>((texture + 1) & 0x3FF) << 32) | DepthBits(depth);
 }
 
-// Far ones first; the mesh only breaks ties, so equal depths still share a draw.
-std::uint64_t TransparentKey(int mesh, float depth) {
+// Far ones first; mesh and texture only break ties, so equal depths still share a draw.
+std::uint64_t TransparentKey(int mesh, int texture, float depth) {
     return (static_cast<std::uint64_t>(DrawPass::Transparent) << 56) |
-           (static_cast<std::uint64_t>(~DepthBits(depth)) << 16) | static_cast<std::uint64_t>(mesh & 0xFFFF);
+           (static_cast<std::uint64_t>(~DepthBits(depth)) << 24) |
+           (static_cast<std::uint64_t>(mesh & 0x3FFF) << 10) | static_cast<std::uint64_t>((texture + 1) & 0x3FF);
 }
 
 DrawPass PassOf(std::uint64_t key) {
     return static_cast<DrawPass>(key >> 56);
 }
 
+// The element's rectangle on screen: its object's world position is its pivot in pixels.
+bool ScreenRectOf(const SceneObject& object, glm::vec2& min, glm::vec2& max) {
+    const auto* rect = object.FindComponent<UIRect>();
+    if (!rect) return false;
+    const glm::vec2 size = rect->size() * glm::vec2(object.lossyScale());
+    min = glm::vec2(object.position()) - rect->pivot * size;
+    max = min + size;
+    return true;
+}
+
 }  // namespace
 
-DrawListBuilder::DrawListBuilder(Engine& engine, const MeshRegistry& meshes)
-    : engine_(&engine), meshes_(&meshes) {}
+DrawListBuilder::DrawListBuilder(Engine& engine, MeshRegistry& meshes) : engine_(&engine), meshes_(&meshes) {}
+
+void DrawListBuilder::SetFont(const FontData* font, int texture) {
+    font_ = font;
+    fontTexture_ = font ? texture : -1;
+}
 
 void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     out.Clear();
     items_.clear();
     unsorted_.clear();
+    uiItems_.clear();
     SetUpView(viewportSize, out);
     for (const SceneObject* root : engine_->scene().roots())
         if (!root->destroyed()) Visit(*root, glm::mat4(1.0f), 0, false, out);
@@ -63,22 +84,31 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     });
     bool skyPlaced = false;
     const auto placeSky = [&] {
-        if (out.hasSky && !skyPlaced) out.batches.push_back({DrawPass::Sky, -1, 0, 0});
+        if (out.hasSky && !skyPlaced) out.batches.push_back({DrawPass::Sky, -1, -1, 0, 0});
         skyPlaced = true;
     };
     for (const Item& item : items_) {
         const DrawPass pass = PassOf(item.key);
         if (pass != DrawPass::Opaque) placeSky();
-        if (out.batches.empty() || out.batches.back().pass != pass || out.batches.back().mesh != item.mesh)
-            out.batches.push_back({pass, item.mesh, static_cast<std::uint32_t>(out.instances.size()), 0});
+        const DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
+        if (!last || last->pass != pass || last->mesh != item.mesh || last->texture != item.texture)
+            out.batches.push_back(
+                {pass, item.mesh, item.texture, static_cast<std::uint32_t>(out.instances.size()), 0});
         out.instances.push_back(unsorted_[item.instance]);
         ++out.batches.back().count;
     }
     placeSky();
+    if (!out.textVertices.empty())
+        out.batches.push_back(
+            {DrawPass::Text, -1, fontTexture_, 0, static_cast<std::uint32_t>(out.textVertices.size())});
 
-    std::sort(out.ui.begin(), out.ui.end(), [](const UiItem& a, const UiItem& b) {
+    std::sort(uiItems_.begin(), uiItems_.end(), [](const UiItem& a, const UiItem& b) {
         return a.canvasOrder != b.canvasOrder ? a.canvasOrder < b.canvasOrder : a.sequence < b.sequence;
     });
+    for (const UiItem& item : uiItems_) {
+        if (item.image) AddImage(*item.image, out);
+        if (item.text) AddText(*item.text, out);
+    }
 }
 
 void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
@@ -88,6 +118,7 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
     out.time = static_cast<float>(engine_->time().unscaledTime());
     out.lightDirection = kLightDirection;
     out.ambient = glm::vec3(look.ambientColor());
+    out.fontTexture = fontTexture_;
 
     const auto* cameras = engine_->FindSystem<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
@@ -97,9 +128,12 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
                              : 1.0f;
     const SceneObject& eye = camera->object();
     eye_ = eye.position();
-    forward_ = eye.forward();
+    const glm::quat turn = eye.rotation();
+    forward_ = turn * glm::vec3(0, 0, 1);
+    cameraRight_ = turn * glm::vec3(1, 0, 0);
+    cameraUp_ = turn * glm::vec3(0, 1, 0);
     // The engine looks along +z; GL's eye space looks along -z, hence the mirror.
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye_) * glm::mat4_cast(eye.rotation());
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye_) * glm::mat4_cast(turn);
     out.hasCamera = true;
     out.view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(pose);
     out.projection =
@@ -130,18 +164,26 @@ void DrawListBuilder::Visit(const SceneObject& object, const glm::mat4& parentWo
         if (c->destroyed() || !c->enabled()) continue;
         if (const auto* drawer = dynamic_cast<const MeshDrawer*>(c)) {
             if (out.hasCamera) AddMesh(*drawer, world, out);
+        } else if (const auto* model = dynamic_cast<const ModelDrawer*>(c)) {
+            if (out.hasCamera) AddModel(*model, world, out);
+        } else if (const auto* label = dynamic_cast<const WorldText*>(c)) {
+            if (out.hasCamera) AddWorldText(*label, world, out);
         } else if (const auto* canvas = dynamic_cast<const Canvas*>(c)) {
             if (!inCanvas) canvasOrder = canvas->drawOrder;
             inCanvas = true;
         } else if (!inCanvas) {
             continue;
-        } else if (dynamic_cast<const Image*>(c)) {
-            out.ui.push_back({canvasOrder, static_cast<int>(out.ui.size()), UiItem::Kind::Image, c});
-        } else if (dynamic_cast<const Text*>(c)) {
-            out.ui.push_back({canvasOrder, static_cast<int>(out.ui.size()), UiItem::Kind::Text, c});
+        } else if (const auto* image = dynamic_cast<const Image*>(c)) {
+            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), image, nullptr});
+        } else if (const auto* text = dynamic_cast<const Text*>(c)) {
+            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, text});
         }
     }
     for (const SceneObject* child : object.children()) Visit(*child, world, canvasOrder, inCanvas, out);
+}
+
+void DrawListBuilder::WarnOnce(const std::string& what, const std::string& message) {
+    if (warned_.insert(what).second) engine_->log().Warning(message);
 }
 
 int DrawListBuilder::Resolve(const MeshDrawer& drawer) {
@@ -150,10 +192,47 @@ int DrawListBuilder::Resolve(const MeshDrawer& drawer) {
     resolved.registry = meshes_;
     resolved.name = drawer.mesh;
     resolved.id = meshes_->Find(drawer.mesh);
-    if (resolved.id < 0 && warnedMeshes_.insert(drawer.mesh).second)
-        engine_->log().Warning("[Renderer] no mesh named '" + drawer.mesh + "' (object '" +
-                               drawer.object().Path() + "'); a box of its bounds is drawn instead");
+    if (resolved.id < 0)
+        WarnOnce("mesh " + drawer.mesh, "[Renderer] no mesh named '" + drawer.mesh + "' (object '" +
+                                            drawer.object().Path() + "'); a box of its bounds is drawn instead");
     return resolved.id;
+}
+
+int DrawListBuilder::LoadTexture(std::string_view resourcePath, const SceneObject* user) {
+    if (const int known = meshes_->FindTexture(resourcePath); known >= 0) return known;
+    if (unreadable_.contains(resourcePath)) return -1;
+    const std::string path(resourcePath);
+    std::string why;
+    try {
+        if (const auto file = engine_->resources().roots().Find(path, ".png"))
+            return meshes_->AddTexture(path, TextureData::Load(*file));
+        why = "no such picture file";
+    } catch (const std::exception& error) {
+        why = error.what();
+    }
+    unreadable_.insert(path);
+    engine_->log().Warning("[Renderer] cannot draw the picture '" + path + "'" +
+                           (user ? " (object '" + user->Path() + "')" : std::string()) + ": " + why);
+    return -1;
+}
+
+int DrawListBuilder::LoadModel(std::string_view resourcePath, const SceneObject* user) {
+    if (const int known = meshes_->FindModel(resourcePath); known >= 0) return known;
+    if (unreadable_.contains(resourcePath)) return -1;
+    const std::string path(resourcePath);
+    std::string why;
+    try {
+        auto file = engine_->resources().roots().Find(path, ".glb");
+        if (!file) file = engine_->resources().roots().Find(path, ".gltf");
+        if (file) return meshes_->AddModel(path, ModelData::Load(*file));
+        why = "no such model file (.glb or .gltf)";
+    } catch (const std::exception& error) {
+        why = error.what();
+    }
+    unreadable_.insert(path);
+    engine_->log().Warning("[Renderer] cannot draw the model '" + path + "'" +
+                           (user ? " (object '" + user->Path() + "')" : std::string()) + ": " + why);
+    return -1;
 }
 
 void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, DrawList& out) {
@@ -173,10 +252,32 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, 
         // in, so the object is seen where it is and as large as it is without hiding what is
         // behind it.
         mesh = meshes_->cube();
-        local = drawer.localBounds();
         instance.model = glm::scale(glm::translate(world, drawer.boundsCenter), drawer.boundsSize);
+        local = meshes_->bounds(mesh);
         instance.color.a *= kStandInOpacity;
     }
+    AddBody(mesh, -1, instance, local, out);
+}
+
+void DrawListBuilder::AddModel(const ModelDrawer& drawer, const glm::mat4& world, DrawList& out) {
+    auto& resolved = drawer.resolved_;
+    if (resolved.registry != meshes_ || resolved.name != drawer.model) {
+        resolved.registry = meshes_;
+        resolved.name = drawer.model;
+        resolved.id = LoadModel(drawer.model, &drawer.object());
+    }
+    if (resolved.id < 0) return;
+    for (const MeshRegistry::Part& part : meshes_->parts(resolved.id)) {
+        MeshInstance instance;
+        instance.model = world * part.transform;
+        instance.color = part.color * drawer.color;
+        AddBody(part.mesh, part.texture, instance, meshes_->bounds(part.mesh), out);
+    }
+}
+
+void DrawListBuilder::AddBody(int mesh, int texture, const MeshInstance& instance, const Bounds& local,
+                              DrawList& out) {
+    const glm::mat4& world = instance.model;
     const glm::vec3 center = glm::vec3(world * glm::vec4(local.center(), 1.0f));
     const glm::mat3 turn(world);
     const glm::vec3 e = local.extents();
@@ -187,9 +288,128 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, 
     }
     const float depth = glm::dot(center - eye_, forward_);
     const bool transparent = instance.color.a < 1.0f;
-    items_.push_back({transparent ? TransparentKey(mesh, depth) : OpaqueKey(mesh, depth),
-                      static_cast<std::uint32_t>(unsorted_.size()), mesh});
+    items_.push_back({transparent ? TransparentKey(mesh, texture, depth) : OpaqueKey(mesh, texture, depth),
+                      static_cast<std::uint32_t>(unsorted_.size()), mesh, texture});
     unsorted_.push_back(instance);
+}
+
+void DrawListBuilder::AddWorldText(const WorldText& text, const glm::mat4& world, DrawList& out) {
+    if (!font_ || text.text.empty()) return;
+    glyphs_.clear();
+    font_->Layout(text.text, text.size, text.alignment, glm::vec2(0.0f), glm::vec2(0.0f), glyphs_);
+    if (glyphs_.empty()) return;
+    glm::vec3 origin(world[3]), right(world[0]), up(world[1]);
+    if (text.faceCamera) {
+        right = cameraRight_ * glm::length(glm::vec3(world[0]));
+        up = cameraUp_ * glm::length(glm::vec3(world[1]));
+    }
+    // A rough test on the block's box is enough: texts are small.
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const GlyphQuad& g : glyphs_) {
+        lo = glm::min(lo, g.min);
+        hi = glm::max(hi, g.max);
+    }
+    const glm::vec2 mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    const glm::vec3 center = origin + right * mid.x + up * mid.y;
+    if (!Visible(center, glm::abs(right) * half.x + glm::abs(up) * half.y)) {
+        ++out.culled;
+        return;
+    }
+    const float reach = std::clamp(text.outlineWidth * font_->pixelHeight() / font_->distanceRange(), 0.0f, 0.45f);
+    const glm::vec4 outline(glm::vec3(text.outlineColor), reach);
+    for (const GlyphQuad& g : glyphs_) {
+        const auto corner = [&](float u, float v) {
+            const glm::vec2 p = glm::mix(g.min, g.max, glm::vec2(u, v));
+            TextVertex vertex;
+            vertex.position = origin + right * p.x + up * p.y;
+            vertex.uv = glm::mix(g.uvMin, g.uvMax, glm::vec2(u, v));
+            vertex.color = text.color;
+            vertex.outline = outline;
+            return vertex;
+        };
+        const TextVertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
+        out.textVertices.insert(out.textVertices.end(), {a, b, c, a, c, d});
+    }
+}
+
+void DrawListBuilder::PushUi(const UiQuad& quad, int texture, DrawList& out) {
+    if (out.batches.empty() || out.batches.back().pass != DrawPass::Ui || out.batches.back().texture != texture)
+        out.batches.push_back({DrawPass::Ui, -1, texture, static_cast<std::uint32_t>(out.uiQuads.size()), 0});
+    out.uiQuads.push_back(quad);
+    ++out.batches.back().count;
+}
+
+void DrawListBuilder::AddImage(const Image& image, DrawList& out) {
+    UiQuad q;
+    if (!ScreenRectOf(image.object(), q.min, q.max)) return;
+    q.color = image.color;
+    const glm::vec2 solid = font_ ? font_->solidUv() : glm::vec2(0.0f);
+    q.uvMin = q.uvMax = solid;
+    int texture = -1;
+    const Material* material = image.material.get();
+    if (material && material->shader().name() == "Shader Graphs/Bar") {
+        q.fill = UiFill::Liquid;
+        q.color *= material->GetColor("_Color");
+        q.background = material->GetColor("_BackgroundColor");
+        q.amount = material->GetFloat("_Amount");
+        q.extra = {material->GetFloat("_Rotation"), material->GetFloat("_MovingAmount"),
+                   material->GetFloat("_InsideNoiseIntensity"), 0.0f};
+        PushUi(q, -1, out);
+        return;
+    }
+    if (material) q.color *= material->look().color;
+    if (const Sprite* sprite = image.sprite.get(); sprite && !sprite->texture.empty()) {
+        texture = LoadTexture(sprite->texture, &image.object());
+        if (texture >= 0) {
+            // The sprite's rectangle counts its y from the picture's top row, as painting
+            // programs do.
+            const glm::vec2 size(meshes_->textureSize(texture));
+            q.uvMin = glm::vec2(sprite->rect.x, sprite->rect.y + sprite->rect.w) / size;
+            q.uvMax = glm::vec2(sprite->rect.x + sprite->rect.z, sprite->rect.y) / size;
+            if (image.preserveAspect && sprite->rect.z > 0.0f && sprite->rect.w > 0.0f) {
+                const glm::vec2 box = q.max - q.min;
+                const float fit = std::min(box.x / sprite->rect.z, box.y / sprite->rect.w);
+                const glm::vec2 drawn = glm::vec2(sprite->rect.z, sprite->rect.w) * fit;
+                q.min += (box - drawn) * 0.5f;
+                q.max = q.min + drawn;
+            }
+        }
+    }
+    const float amount = image.fillAmount();
+    switch (image.fill) {
+        case ImageFill::None:
+            break;
+        case ImageFill::Horizontal:
+            q.max.x = q.min.x + (q.max.x - q.min.x) * amount;
+            q.uvMax.x = q.uvMin.x + (q.uvMax.x - q.uvMin.x) * amount;
+            break;
+        case ImageFill::Vertical:
+            q.max.y = q.min.y + (q.max.y - q.min.y) * amount;
+            q.uvMax.y = q.uvMin.y + (q.uvMax.y - q.uvMin.y) * amount;
+            break;
+        case ImageFill::Radial:
+            q.fill = UiFill::Radial;
+            q.amount = amount;
+            break;
+    }
+    if (q.max.x > q.min.x && q.max.y > q.min.y) PushUi(q, texture, out);
+}
+
+void DrawListBuilder::AddText(const Text& text, DrawList& out) {
+    if (!font_ || text.text.empty()) return;
+    glm::vec2 min, max;
+    if (!ScreenRectOf(text.object(), min, max)) min = max = glm::vec2(text.object().position());
+    glyphs_.clear();
+    font_->Layout(text.text, text.fontSize, text.alignment, min, max, glyphs_);
+    for (const GlyphQuad& g : glyphs_) {
+        UiQuad q;
+        q.min = g.min;
+        q.max = g.max;
+        q.uvMin = g.uvMin;
+        q.uvMax = g.uvMax;
+        q.color = text.color;
+        PushUi(q, -1, out);
+    }
 }
 
 bool DrawListBuilder::Visible(const glm::vec3& center, const glm::vec3& extents) const {

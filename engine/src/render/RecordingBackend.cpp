@@ -10,6 +10,12 @@ void RecordingBackend::AddMesh(int id, const MeshData& mesh) {
     triangles_.push_back(mesh.triangleCount());
 }
 
+void RecordingBackend::AddTexture(int id, const TextureData& texture) {
+    assert(static_cast<std::size_t>(id) == textures_.size());
+    (void)id;
+    textures_.push_back(texture);
+}
+
 void RecordingBackend::Draw(const DrawList& list) {
     last_ = list;
     ++frames_;

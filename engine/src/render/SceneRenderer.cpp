@@ -7,6 +7,12 @@ namespace engine {
 SceneRenderer::SceneRenderer(Engine& engine, RenderBackend& backend)
     : backend_(&backend), meshes_(backend), builder_(engine, meshes_) {}
 
+void SceneRenderer::SetFont(FontData font) {
+    font_ = std::make_unique<FontData>(std::move(font));
+    const int texture = meshes_.AddTexture("font atlas", font_->atlas());
+    builder_.SetFont(font_.get(), texture);
+}
+
 void SceneRenderer::Draw(glm::ivec2 viewportSize) {
     builder_.Build(viewportSize, list_);
     backend_->Draw(list_);

@@ -8,12 +8,14 @@
 #include "engine/camera/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
+#include "engine/render/ModelDrawer.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/SceneLook.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 
@@ -152,15 +154,77 @@ TEST_F(DrawListTest, UiIsPaintedByCanvasOrderThenHierarchyAndOnlyInsideCanvases)
         object.CreateComponent<engine::Canvas>().drawOrder = order;
         return object;
     };
+    const auto image = [&](const std::string& name, SceneObject* parent, glm::vec4 color) -> engine::Image& {
+        SceneObject& object = scene().CreateObject(name, parent);
+        object.CreateComponent<engine::UIRect>();
+        auto& picture = object.CreateComponent<engine::Image>();
+        picture.color = color;
+        return picture;
+    };
     SceneObject& top = canvas("Top", 5);
     SceneObject& bottom = canvas("Bottom", -1);
-    scene().CreateObject("top image", &top).CreateComponent<engine::Image>();
-    scene().CreateObject("top text", &top).CreateComponent<engine::Text>();
-    scene().CreateObject("bottom image", &bottom).CreateComponent<engine::Image>();
-    scene().CreateObject("loose image").CreateComponent<engine::Image>();
-    std::vector<std::string> painted;
-    for (const auto& item : Frame().ui) painted.push_back(item.component->object().name());
-    EXPECT_EQ(painted, (std::vector<std::string>{"bottom image", "top image", "top text"}));
+    image("top first", &top, {1, 0, 0, 1});
+    image("top second", &top, {1, 1, 0, 1});
+    image("bottom", &bottom, {0, 1, 0, 1});
+    image("loose", nullptr, {0, 0, 1, 1});
+    Steps(1);
+    std::vector<glm::vec4> painted;
+    for (const auto& quad : Frame().uiQuads) painted.push_back(quad.color);
+    EXPECT_EQ(painted, (std::vector<glm::vec4>{{0, 1, 0, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}}));
+}
+
+TEST_F(DrawListTest, SpritesDrawTheirPictureRectAndABrokenPictureIsReportedOnce) {
+    SceneObject& ui = scene().CreateObject("Canvas");
+    ui.CreateComponent<engine::Canvas>();
+    const auto sprite = [&](const std::string& name, const std::string& texture, glm::vec4 rect) {
+        SceneObject& object = scene().CreateObject(name, &ui);
+        object.CreateComponent<engine::UIRect>();
+        auto& image = object.CreateComponent<engine::Image>();
+        image.sprite = std::make_shared<engine::Sprite>();
+        image.sprite->texture = texture;
+        image.sprite->rect = rect;
+    };
+    sprite("top row", "Textures/TwoRows", {0, 0, 4, 1});
+    sprite("broken", "Textures/Broken", {0, 0, 1, 1});
+    sprite("broken again", "Textures/Broken", {0, 0, 1, 1});
+    Steps(1);
+    const auto& list = Frame();
+    ASSERT_EQ(list.uiQuads.size(), 3u) << "a broken picture still shows as its tinted rectangle";
+    const engine::DrawBatch* pictured = nullptr;
+    for (const auto& batch : list.batches)
+        if (batch.pass == DrawPass::Ui && batch.texture >= 0) pictured = &batch;
+    ASSERT_NE(pictured, nullptr);
+    EXPECT_EQ(pictured->count, 1u);
+    const engine::TextureData& picture = backend_.texture(pictured->texture);
+    EXPECT_EQ(picture.width, 4);
+    EXPECT_EQ(picture.rgba[0], 255) << "the picture's first row is its top row, red";
+    const engine::UiQuad& quad = list.uiQuads[pictured->first];
+    EXPECT_EQ(quad.uvMax.y, 0.0f) << "the rect's top edge is the picture's top row";
+    EXPECT_EQ(quad.uvMin.y, 0.5f);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("'Textures/Broken' (object 'Canvas/broken')"), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[0].find("does not decode"), std::string::npos) << warnings_[0];
+}
+
+TEST_F(DrawListTest, AModelDrawsEachPartWhereItsNodesPutItAndABadFileIsReportedOnce) {
+    SceneObject& holder = scene().CreateObject("Holder");
+    holder.SetLocalPosition({0, 0, 10});
+    auto& drawer = holder.CreateComponent<engine::ModelDrawer>();
+    drawer.model = "Models/Nested";
+    drawer.color = {1, 1, 1, 0.5f};
+    SceneObject& bad = scene().CreateObject("Bad");
+    bad.CreateComponent<engine::ModelDrawer>().model = "Models/NoMesh";
+    bad.CreateComponent<engine::ModelDrawer>().model = "Models/Absent";
+    const auto& list = Frame();
+    ASSERT_EQ(list.instances.size(), 1u);
+    EXPECT_EQ(glm::vec3(list.instances[0].model[3]), glm::vec3(-1, 2, 10));
+    EXPECT_EQ(list.instances[0].color, glm::vec4(1, 0.5f, 0, 0.5f)) << "the base colour times the drawer's";
+    EXPECT_EQ(list.batches[0].pass, DrawPass::Transparent);
+    Frame();
+    ASSERT_EQ(warnings_.size(), 2u);
+    EXPECT_NE(warnings_[0].find("'Models/NoMesh' (object 'Bad')"), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[0].find("draws nothing"), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[1].find("no such model file"), std::string::npos) << warnings_[1];
 }
 
 }  // namespace

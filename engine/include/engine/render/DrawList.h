@@ -6,13 +6,12 @@
 
 namespace engine {
 
-class Component;
-
 // The passes of a frame, in the order a back end draws them. Opaque bodies go first, front to
 // back, writing depth, so that the sky after them (at the far plane) and everything covered
 // fails the depth test before its pixels are shaded: software GL is bound by fill. Transparent
-// bodies blend over both, back to front, without writing depth; the UI covers the lot.
-enum class DrawPass : std::uint8_t { Opaque, Sky, Transparent, Ui };
+// bodies blend over both, back to front, without writing depth, then the texts in the world;
+// the UI covers the lot.
+enum class DrawPass : std::uint8_t { Opaque, Sky, Transparent, Text, Ui };
 
 // What one drawn copy of a mesh sends to the GPU.
 struct MeshInstance {
@@ -21,11 +20,14 @@ struct MeshInstance {
     glm::vec4 emissionAndLit{0.0f, 0.0f, 0.0f, 1.0f};  // w: 1 lit, 0 unlit
 };
 
-// One draw call: `count` instances of one mesh, starting at `first` in the list's instances.
-// A sky batch has no mesh (-1) and no instances.
+// One draw call. For meshes: `count` instances of `mesh` with `texture` (-1: none) from
+// `first` in the list's instances. For texts: `count` vertices from `first` in the text
+// vertices. For the UI: `count` quads from `first` in the UI quads, over `texture` (-1: the
+// glyph atlas). The sky has neither.
 struct DrawBatch {
     DrawPass pass = DrawPass::Opaque;
     int mesh = -1;
+    int texture = -1;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
@@ -38,13 +40,26 @@ struct SkyGradient {
     float exponent = 1.0f;
 };
 
-// One UI element, in the order the UI is painted: canvases by draw order, then hierarchy order.
-struct UiItem {
-    enum class Kind : std::uint8_t { Image, Text };
-    int canvasOrder = 0;
-    int sequence = 0;
-    Kind kind = Kind::Image;
-    const Component* component = nullptr;
+// A corner of a glyph of text in the world, in world space.
+struct TextVertex {
+    glm::vec3 position{0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 outline{0.0f};  // rgb, and w: how far outside the edge it reaches, in field units
+};
+
+// How a UI quad is filled.
+enum class UiFill : std::uint8_t { Plain, Liquid, Radial };
+
+// One rectangle of the UI in canvas pixels (y up): a glyph, a tinted rectangle, a picture.
+struct UiQuad {
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec2 uvMin{0.0f}, uvMax{0.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 background{0.0f};  // the liquid bar's empty part
+    glm::vec4 extra{0.0f};       // the liquid bar: rotation (degrees), moving amount, inside noise
+    UiFill fill = UiFill::Plain;
+    float amount = 1.0f;         // radial and liquid fills
 };
 
 // Everything one frame draws, built by the front end from the scene and handed to a back end.
@@ -62,10 +77,13 @@ struct DrawList {
     glm::ivec2 viewportSize{0};
     glm::vec2 canvasSize{0.0f};
     float time = 0.0f;
+    // Of the glyph atlas's field, for sharp edges: -1 when no font is loaded.
+    int fontTexture = -1;
 
     std::vector<MeshInstance> instances;  // in batch order
+    std::vector<TextVertex> textVertices; // six a glyph
+    std::vector<UiQuad> uiQuads;          // in paint order
     std::vector<DrawBatch> batches;       // in pass order, then as the pass sorts them
-    std::vector<UiItem> ui;               // in paint order
 
     // Meshes culled this frame, for tests and the frame report.
     std::uint32_t culled = 0;
@@ -73,8 +91,9 @@ struct DrawList {
     void Clear() {
         hasCamera = hasSky = false;
         instances.clear();
+        textVertices.clear();
+        uiQuads.clear();
         batches.clear();
-        ui.clear();
         culled = 0;
     }
 };

@@ -4,54 +4,94 @@
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FontData.h"
 
 namespace engine {
 
 class Engine;
+class Image;
 class MeshDrawer;
 class MeshRegistry;
+class ModelDrawer;
 class SceneObject;
+class Text;
+class WorldText;
 
 // The renderer's front end: turns the loaded scene into a frame's draw list.
 //
 // One walk down the active hierarchy computes each object's world matrix from its parent's on
-// the way down (never from the root per drawer) and gathers the mesh drawers and the UI
-// elements of active canvases; inactive branches are not entered. Meshes whose box lies wholly
-// outside the main camera's view are culled. Each kept mesh gets a sort key (pass, mesh,
-// depth): opaque ones group by mesh and run front to back inside each group, so one draw call
-// serves every copy of a mesh whatever its material; see-through ones run back to front.
-// Every buffer keeps its capacity, so a steady scene builds its list without allocating.
+// the way down (never from the root per drawer) and gathers the mesh and model drawers, the
+// texts in the world and the UI elements of active canvases; inactive branches are not
+// entered. Bodies whose box lies wholly outside the main camera's view are culled. Each kept
+// body gets a sort key (pass, mesh, texture, depth): opaque ones group by mesh and texture and
+// run front to back inside each group, so one draw call serves every copy of a mesh whatever
+// its colour; see-through ones run back to front. Every buffer keeps its capacity, so a steady
+// scene builds its list without allocating.
+//
+// Files are read when something first names them (pictures of sprites, model files); one that
+// cannot be read is reported once and drawn as nothing.
 class DrawListBuilder {
 public:
-    DrawListBuilder(Engine& engine, const MeshRegistry& meshes);
+    DrawListBuilder(Engine& engine, MeshRegistry& meshes);
 
+    // The glyph atlas of UI and world texts; without one, texts are not drawn.
+    void SetFont(const FontData* font, int texture);
     void Build(glm::ivec2 viewportSize, DrawList& out);
+
+    // The texture of a picture file (a resource path without ".png"), read on first use; -1
+    // (and one warning naming it) when it cannot be.
+    int LoadTexture(std::string_view resourcePath, const SceneObject* user);
+    // The same for a model file (".glb" or ".gltf").
+    int LoadModel(std::string_view resourcePath, const SceneObject* user);
 
 private:
     struct Item {
         std::uint64_t key;
         std::uint32_t instance;
         int mesh;
+        int texture;
     };
 
     void SetUpView(glm::ivec2 viewportSize, DrawList& out);
     void Visit(const SceneObject& object, const glm::mat4& parentWorld, int canvasOrder, bool inCanvas,
                DrawList& out);
     void AddMesh(const MeshDrawer& drawer, const glm::mat4& world, DrawList& out);
+    void AddModel(const ModelDrawer& drawer, const glm::mat4& world, DrawList& out);
+    void AddBody(int mesh, int texture, const MeshInstance& instance, const Bounds& local, DrawList& out);
+    void AddWorldText(const WorldText& text, const glm::mat4& world, DrawList& out);
+    void AddImage(const Image& image, DrawList& out);
+    void AddText(const Text& text, DrawList& out);
+    void PushUi(const UiQuad& quad, int texture, DrawList& out);
     int Resolve(const MeshDrawer& drawer);
     bool Visible(const glm::vec3& center, const glm::vec3& extents) const;
+    void WarnOnce(const std::string& what, const std::string& message);
 
     Engine* engine_;
-    const MeshRegistry* meshes_;
+    MeshRegistry* meshes_;
+    const FontData* font_ = nullptr;
+    int fontTexture_ = -1;
     glm::vec4 planes_[6];
     glm::vec3 eye_{0.0f};
     glm::vec3 forward_{0.0f, 0.0f, 1.0f};
+    glm::vec3 cameraRight_{1.0f, 0.0f, 0.0f};
+    glm::vec3 cameraUp_{0.0f, 1.0f, 0.0f};
     std::vector<Item> items_;
     std::vector<MeshInstance> unsorted_;
-    std::set<std::string, std::less<>> warnedMeshes_;
+    std::vector<GlyphQuad> glyphs_;
+    // UI elements in the order they are met, painted by canvas order and then that order.
+    struct UiItem {
+        int canvasOrder;
+        int sequence;
+        const Image* image;
+        const Text* text;
+    };
+    std::vector<UiItem> uiItems_;
+    std::set<std::string, std::less<>> warned_;
+    std::set<std::string, std::less<>> unreadable_;
 };
 
 }  // namespace engine

@@ -7,16 +7,26 @@
 
 #include "engine/physics/Bounds.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/ModelData.h"
 
 namespace engine {
 
 class RenderBackend;
 
-// The meshes a frame can draw, by the names mesh drawers use, each with the id its back end
-// knows it by and the box around its vertices (what culling tests). The cube and the plane
-// are always there; the renderer adds the rest as it loads them.
+// What a frame can draw, by the names the scene uses: meshes (each with the id its back end
+// knows it by and the box around its vertices, which culling tests), pictures, and models made
+// of meshes and pictures. The cube and the plane are always there; the renderer adds the rest
+// as it loads them. Names are resolved when something is first drawn, never each frame.
 class MeshRegistry {
 public:
+    // One piece of a registered model.
+    struct Part {
+        int mesh = -1;
+        int texture = -1;
+        glm::mat4 transform{1.0f};
+        glm::vec4 color{1.0f};
+    };
+
     explicit MeshRegistry(RenderBackend& backend);
 
     // A second mesh of a known name replaces nothing and returns the first one's id.
@@ -28,16 +38,36 @@ public:
     int count() const { return static_cast<int>(names_.size()); }
     int cube() const { return cube_; }
 
+    // Pictures, the same way.
+    int AddTexture(std::string_view name, const TextureData& texture);
+    int FindTexture(std::string_view name) const;
+    glm::ivec2 textureSize(int id) const { return textureSizes_[static_cast<std::size_t>(id)]; }
+
+    // A model's meshes become "name/mesh", its pictures "name#index".
+    int AddModel(std::string_view name, const ModelData& model);
+    int FindModel(std::string_view name) const;
+    const std::vector<Part>& parts(int model) const { return models_[static_cast<std::size_t>(model)]; }
+    // The box around every part of a model, in the model's space.
+    const Bounds& modelBounds(int model) const { return modelBounds_[static_cast<std::size_t>(model)]; }
+
 private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    using NameMap = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
+    static int Lookup(const NameMap& map, std::string_view name);
+
     RenderBackend* backend_;
     std::vector<std::string> names_;
     std::vector<Bounds> bounds_;
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> byName_;
+    NameMap byName_;
     int cube_ = -1;
+    std::vector<glm::ivec2> textureSizes_;
+    NameMap textures_;
+    std::vector<std::vector<Part>> models_;
+    std::vector<Bounds> modelBounds_;
+    NameMap modelsByName_;
 };
 
 }  // namespace engine

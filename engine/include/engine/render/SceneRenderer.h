@@ -1,10 +1,11 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <string_view>
+#include <memory>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
+#include "engine/render/FontData.h"
 #include "engine/render/MeshRegistry.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ public:
 
     MeshRegistry& meshes() { return meshes_; }
     const MeshRegistry& meshes() const { return meshes_; }
+    DrawListBuilder& builder() { return builder_; }
+    // The glyph atlas of every text; until one is set, texts are not drawn.
+    void SetFont(FontData font);
 
     // `viewportSize` is the back buffer in pixels.
     void Draw(glm::ivec2 viewportSize);
@@ -32,6 +36,7 @@ private:
     RenderBackend* backend_;
     MeshRegistry meshes_;
     DrawListBuilder builder_;
+    std::unique_ptr<FontData> font_;
     DrawList list_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "engine/platform/GlslDialect.h"
 #include "engine/render/RenderBackend.h"
@@ -11,21 +10,24 @@ struct __GLsync;  // GL's fence type, named as GL names it
 namespace engine::platform {
 
 class SceneDrawer;
+class TextureLibrary;
 class UiDrawer;
 
 // Draws draw lists into the current GL context, GL 3.3 core or GLES 3.0 (WebGL 2) alike, from
 // one set of shader sources. Whoever made the context (an SDL window, a browser canvas)
 // keeps it current; the back end calls nothing but GL. Made once the context is current;
-// raises std::runtime_error when a shader or the UI font cannot be made.
+// raises std::runtime_error when a shader cannot be made.
 class GlBackend : public RenderBackend {
 public:
-    GlBackend(GlslDialect dialect, const std::string& uiFontFile);
+    explicit GlBackend(GlslDialect dialect);
     ~GlBackend() override;
 
     void AddMesh(int id, const MeshData& mesh) override;
+    void AddTexture(int id, const TextureData& texture) override;
     void Draw(const DrawList& list) override;
 
 private:
+    std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<UiDrawer> ui_;
     // The previous frame's end. A software driver whose swap does not wait would otherwise
