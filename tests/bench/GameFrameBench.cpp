@@ -15,6 +15,11 @@ namespace {
 std::atomic<long long> allocations{0};
 }  // namespace
 
+// For the other benchmarks of this program (AllocationCount.h).
+long long AllocationCount() {
+    return allocations.load(std::memory_order_relaxed);
+}
+
 // The replacements pair malloc with free themselves; GCC cannot see that through the
 // replaced operators and warns of a mismatch.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
