@@ -120,6 +120,37 @@ void main() {
 }
 )";
 
+// Six corners of a quad from the vertex id; each instance is one particle.
+const char* kParticleVertex = R"(
+layout(location = 0) in vec4 aCenterSize;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vLocal;
+out vec4 vColor;
+void main() {
+    int corner = gl_VertexID % 6;
+    vec2 local = vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : -1.0,
+                      corner == 2 || corner == 4 || corner == 5 ? 1.0 : -1.0);
+    vec3 position = aCenterSize.xyz + (uRight * local.x + uUp * local.y) * (aCenterSize.w * 0.5);
+    gl_Position = uViewProjection * vec4(position, 1.0);
+    vLocal = local;
+    vColor = aColor;
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = dot(vLocal, vLocal);
+    if (r > 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * r));
+}
+)";
+
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
@@ -136,11 +167,14 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
       meshes_(instanceBuffer_),
       meshProgram_(dialect, "mesh", kMeshVertex, kMeshFragment),
       skyProgram_(dialect, "sky", kSkyVertex, kSkyFragment),
-      textProgram_(dialect, "world text", kTextVertex, kTextFragment) {
+      textProgram_(dialect, "world text", kTextVertex, kTextFragment),
+      particleProgram_(dialect, "particle", kParticleVertex, kParticleFragment) {
     meshUniforms_ = {meshProgram_.Uniform("uViewProjection"), meshProgram_.Uniform("uLightDirection"),
                      meshProgram_.Uniform("uAmbient"), meshProgram_.Uniform("uTexture"),
                      meshProgram_.Uniform("uTextured")};
     textUniforms_ = {textProgram_.Uniform("uViewProjection"), textProgram_.Uniform("uAtlas")};
+    particleUniforms_ = {particleProgram_.Uniform("uViewProjection"), particleProgram_.Uniform("uRight"),
+                         particleProgram_.Uniform("uUp")};
     skyUniforms_ = {skyProgram_.Uniform("uInverseViewProjection"),
                     skyProgram_.Uniform("uCameraPosition"),
                     skyProgram_.Uniform("uTop"),
@@ -164,10 +198,22 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
         glEnableVertexAttribArray(a.location);
         glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(TextVertex), Offset(a.offset));
     }
+    glGenVertexArrays(1, &particleVertexArray_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, position)));
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(1, 1);
     glBindVertexArray(0);
 }
 
 SceneDrawer::~SceneDrawer() {
+    glDeleteVertexArrays(1, &particleVertexArray_);
+    glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &skyVertexArray_);
     glDeleteVertexArrays(1, &textVertexArray_);
     glDeleteBuffers(1, &textBuffer_);
@@ -212,6 +258,9 @@ void SceneDrawer::Draw(const DrawList& list) {
         if (batch.pass == DrawPass::Sky) {
             DrawSky(list);
             meshProgram_.Use();
+        } else if (batch.pass == DrawPass::Particles) {
+            DrawParticles(list, batch);
+            meshProgram_.Use();
         } else if (batch.pass == DrawPass::Text) {
             DrawTexts(list, batch);
             meshProgram_.Use();
@@ -247,6 +296,23 @@ void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch
     glUniform1i(textUniforms_.atlas, 0);
     textures_->Bind(batch.texture, 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+}
+
+void SceneDrawer::DrawParticles(const DrawList& list, const engine::DrawBatch& batch) {
+    glBindVertexArray(particleVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const std::size_t bytes = list.particles.size() * sizeof(ParticleInstance);
+    if (bytes > particleCapacity_) {
+        particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.particles.data());
+    particleProgram_.Use();
+    const glm::mat4 viewProjection = list.projection * list.view;
+    glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(particleUniforms_.right, 1, glm::value_ptr(list.cameraRight));
+    glUniform3fv(particleUniforms_.up, 1, glm::value_ptr(list.cameraUp));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.count));
 }
 
 void SceneDrawer::DrawSky(const DrawList& list) {

@@ -15,7 +15,8 @@ namespace engine::platform {
 // The 3D part of a frame: the draw list's mesh batches, one instanced draw each (the
 // material's colour and lighting travel with each instance, so different materials on one
 // mesh share the draw), the sky gradient where the list places it, and the texts in the
-// world, sharp at any distance from their glyphs' distance field.
+// world, sharp at any distance from their glyphs' distance field, and the live particles as
+// soft round quads turned to the camera, all of them in one instanced draw.
 class SceneDrawer {
 public:
     SceneDrawer(GlslDialect dialect, const TextureLibrary& textures);
@@ -31,6 +32,7 @@ private:
     void DrawSky(const DrawList& list);
     void DrawMeshes(const DrawBatch& batch);
     void DrawTexts(const DrawList& list, const DrawBatch& batch);
+    void DrawParticles(const DrawList& list, const DrawBatch& batch);
 
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -38,17 +40,24 @@ private:
     GLuint textVertexArray_ = 0;
     GLuint textBuffer_ = 0;
     std::size_t textCapacity_ = 0;
+    GLuint particleVertexArray_ = 0;
+    GLuint particleBuffer_ = 0;
+    std::size_t particleCapacity_ = 0;
     const TextureLibrary* textures_;
     MeshLibrary meshes_;
     ShaderProgram meshProgram_;
     ShaderProgram skyProgram_;
     ShaderProgram textProgram_;
+    ShaderProgram particleProgram_;
     struct {
         GLint viewProjection, lightDirection, ambient, texture, textured;
     } meshUniforms_;
     struct {
         GLint viewProjection, atlas;
     } textUniforms_;
+    struct {
+        GLint viewProjection, right, up;
+    } particleUniforms_;
     struct {
         GLint inverseViewProjection, cameraPosition, top, horizon, bottom, exponent;
     } skyUniforms_;

@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/ModelDrawer.h"
@@ -98,6 +99,8 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
         ++out.batches.back().count;
     }
     placeSky();
+    if (!out.particles.empty())
+        out.batches.push_back({DrawPass::Particles, -1, -1, 0, static_cast<std::uint32_t>(out.particles.size())});
     if (!out.textVertices.empty())
         out.batches.push_back(
             {DrawPass::Text, -1, fontTexture_, 0, static_cast<std::uint32_t>(out.textVertices.size())});
@@ -139,6 +142,8 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
     out.projection =
         glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClip, camera->farClip);
     out.cameraPosition = eye_;
+    out.cameraRight = cameraRight_;
+    out.cameraUp = cameraUp_;
     out.clearColor = camera->clearColor;
     if (const Material* sky = look.skybox().get(); sky && sky->look().sky) {
         out.hasSky = true;
@@ -166,6 +171,8 @@ void DrawListBuilder::Visit(const SceneObject& object, const glm::mat4& parentWo
             if (out.hasCamera) AddMesh(*drawer, world, out);
         } else if (const auto* model = dynamic_cast<const ModelDrawer*>(c)) {
             if (out.hasCamera) AddModel(*model, world, out);
+        } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c)) {
+            if (out.hasCamera) AddParticles(*emitter, out);
         } else if (const auto* label = dynamic_cast<const WorldText*>(c)) {
             if (out.hasCamera) AddWorldText(*label, world, out);
         } else if (const auto* canvas = dynamic_cast<const Canvas*>(c)) {
@@ -329,6 +336,19 @@ void DrawListBuilder::AddWorldText(const WorldText& text, const glm::mat4& world
         };
         const TextVertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
         out.textVertices.insert(out.textVertices.end(), {a, b, c, a, c, d});
+    }
+}
+
+void DrawListBuilder::AddParticles(const ParticleEmitter& emitter, DrawList& out) {
+    const std::size_t live = emitter.particleCount();
+    if (live == 0) return;
+    // Grows to the largest emitter once, then stays.
+    if (particleScratch_.size() < live) particleScratch_.resize(live);
+    const std::size_t copied = emitter.CopyParticles({particleScratch_.data(), live});
+    for (std::size_t i = 0; i < copied; ++i) {
+        const Particle& p = particleScratch_[i];
+        if (!Visible(p.position, glm::vec3(p.size * 0.5f))) continue;
+        out.particles.push_back({p.position, p.size, p.color});
     }
 }
 

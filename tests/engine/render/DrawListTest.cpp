@@ -6,6 +6,7 @@
 
 #include "engine/EngineFixture.h"
 #include "engine/camera/Camera.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/ModelDrawer.h"
@@ -55,7 +56,7 @@ protected:
     std::vector<std::string> Batches() {
         std::vector<std::string> out;
         for (const DrawBatch& b : backend_.lastFrame().batches) {
-            const char* pass[] = {"opaque", "sky", "transparent", "ui"};
+            const char* pass[] = {"opaque", "sky", "transparent", "particles", "text", "ui"};
             std::string line = pass[static_cast<int>(b.pass)];
             if (b.mesh >= 0) line += " " + renderer_->meshes().name(b.mesh) + "x" + std::to_string(b.count);
             out.push_back(line);
@@ -146,6 +147,26 @@ TEST_F(DrawListTest, AMaterialChangedAfterItWasDrawnIsSeenInTheNextFrame) {
     EXPECT_EQ(Frame().batches[0].pass, DrawPass::Transparent) << "turning see-through changes its pass";
     body.mesh = "plane";
     EXPECT_EQ(renderer_->meshes().name(Frame().batches[0].mesh), "plane") << "a renamed mesh is found again";
+}
+
+TEST_F(DrawListTest, LiveParticlesAreDrawnAfterTheSeeThroughBodiesAndOnlyInView) {
+    Body("glass", {0, 0, 20}, "cube", {1, 1, 1, 0.5f});
+    SceneObject& ahead = scene().CreateObject("Sparks");
+    ahead.SetLocalPosition({0, 0, 10});
+    auto& sparks = ahead.CreateComponent<engine::ParticleEmitter>();
+    sparks.autoPlay = false;
+    sparks.startColor = {1, 0.8f, 0, 1};
+    sparks.Emit(5);
+    SceneObject& behind = scene().CreateObject("Behind");
+    behind.SetLocalPosition({0, 0, -10});
+    auto& hidden = behind.CreateComponent<engine::ParticleEmitter>();
+    hidden.autoPlay = false;
+    hidden.Emit(3);
+    const auto& list = Frame();
+    EXPECT_EQ(Batches(), (std::vector<std::string>{"transparent cubex1", "particles"}));
+    ASSERT_EQ(list.particles.size(), 5u) << "the three behind the camera are culled";
+    EXPECT_EQ(list.particles[0].color, glm::vec4(1, 0.8f, 0, 1));
+    EXPECT_NEAR(list.particles[0].position.z, 10.0f, 1.01f);
 }
 
 TEST_F(DrawListTest, UiIsPaintedByCanvasOrderThenHierarchyAndOnlyInsideCanvases) {

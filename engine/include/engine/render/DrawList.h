@@ -9,9 +9,9 @@ namespace engine {
 // The passes of a frame, in the order a back end draws them. Opaque bodies go first, front to
 // back, writing depth, so that the sky after them (at the far plane) and everything covered
 // fails the depth test before its pixels are shaded: software GL is bound by fill. Transparent
-// bodies blend over both, back to front, without writing depth, then the texts in the world;
-// the UI covers the lot.
-enum class DrawPass : std::uint8_t { Opaque, Sky, Transparent, Text, Ui };
+// bodies blend over both, back to front, without writing depth, then the particles and the
+// texts in the world; the UI covers the lot.
+enum class DrawPass : std::uint8_t { Opaque, Sky, Transparent, Particles, Text, Ui };
 
 // What one drawn copy of a mesh sends to the GPU.
 struct MeshInstance {
@@ -22,7 +22,7 @@ struct MeshInstance {
 
 // One draw call. For meshes: `count` instances of `mesh` with `texture` (-1: none) from
 // `first` in the list's instances. For texts: `count` vertices from `first` in the text
-// vertices. For the UI: `count` quads from `first` in the UI quads, over `texture` (-1: the
+// vertices. For particles: `count` particles from `first`. For the UI: `count` quads from `first` in the UI quads, over `texture` (-1: the
 // glyph atlas). The sky has neither.
 struct DrawBatch {
     DrawPass pass = DrawPass::Opaque;
@@ -38,6 +38,13 @@ struct SkyGradient {
     glm::vec4 horizon{0.0f};
     glm::vec4 bottom{0.0f};
     float exponent = 1.0f;
+};
+
+// One live particle as a quad turned to the camera, in world space.
+struct ParticleInstance {
+    glm::vec3 position{0.0f};
+    float size = 1.0f;
+    glm::vec4 color{1.0f};
 };
 
 // A corner of a glyph of text in the world, in world space.
@@ -69,6 +76,8 @@ struct DrawList {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
+    glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool hasSky = false;
     SkyGradient sky;
@@ -81,6 +90,7 @@ struct DrawList {
     int fontTexture = -1;
 
     std::vector<MeshInstance> instances;  // in batch order
+    std::vector<ParticleInstance> particles;
     std::vector<TextVertex> textVertices; // six a glyph
     std::vector<UiQuad> uiQuads;          // in paint order
     std::vector<DrawBatch> batches;       // in pass order, then as the pass sorts them
@@ -91,6 +101,7 @@ struct DrawList {
     void Clear() {
         hasCamera = hasSky = false;
         instances.clear();
+        particles.clear();
         textVertices.clear();
         uiQuads.clear();
         batches.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/particles/Particle.h"
 #include "engine/render/FontData.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class Image;
 class MeshDrawer;
 class MeshRegistry;
 class ModelDrawer;
+class ParticleEmitter;
 class SceneObject;
 class Text;
 class WorldText;
@@ -63,6 +65,7 @@ private:
     void AddModel(const ModelDrawer& drawer, const glm::mat4& world, DrawList& out);
     void AddBody(int mesh, int texture, const MeshInstance& instance, const Bounds& local, DrawList& out);
     void AddWorldText(const WorldText& text, const glm::mat4& world, DrawList& out);
+    void AddParticles(const ParticleEmitter& emitter, DrawList& out);
     void AddImage(const Image& image, DrawList& out);
     void AddText(const Text& text, DrawList& out);
     void PushUi(const UiQuad& quad, int texture, DrawList& out);
@@ -82,6 +85,7 @@ private:
     std::vector<Item> items_;
     std::vector<MeshInstance> unsorted_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<Particle> particleScratch_;
     // UI elements in the order they are met, painted by canvas order and then that order.
     struct UiItem {
         int canvasOrder;
