@@ -11,6 +11,7 @@
 #include "engine/platform/Renderer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SceneLook.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace {
 
@@ -58,6 +59,13 @@ protected:
         int channels = 0;
         pixels_.reset(stbi_load(file.string().c_str(), &width_, &height_, &channels, 3));
         ASSERT_TRUE(pixels_) << "the screenshot " << file << " is not a readable PNG";
+    }
+    // Where a world point lands in the screenshot, top row first.
+    glm::ivec2 Project(glm::vec3 world) {
+        const auto& list = renderer_->scene().lastList();
+        const glm::vec4 clip = list.projection * list.view * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * width_), static_cast<int>((0.5f - ndc.y * 0.5f) * height_)};
     }
     Pixel At(int x, int y) const {
         const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
@@ -124,6 +132,41 @@ TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {
     const Pixel middle = At(360, 640);
     EXPECT_EQ(middle.r + middle.g + middle.b, 0);
     EXPECT_EQ(At(50, 1230).g, 255);
+}
+
+// Facts a player sees in the world: a gate's label where the gate stands, two grounds that
+// meet in one plane without flicker, a picture's own colour.
+TEST_F(RendererTest, LabelsStandWhereTheirGateProjectsGroundsDoNotFightPicturesShow) {
+    engine_->LoadScene("WorldCheck");
+    Shoot();
+    const glm::ivec2 gate = Project({2.0f, 1.5f, 12.0f});
+    int yellow = 0, dark = 0;
+    for (int y = gate.y - 60; y < gate.y + 60; ++y)
+        for (int x = gate.x - 80; x < gate.x + 80; ++x) {
+            const Pixel p = At(x, y);
+            yellow += p.r > 200 && p.g > 200 && p.b < 80;
+            dark += p.r + p.g + p.b < 40;
+        }
+    EXPECT_GT(yellow, 400) << "the label's glyphs are around " << gate.x << "," << gate.y;
+    const glm::ivec2 elsewhere = Project({-2.0f, 1.5f, 12.0f});
+    EXPECT_EQ(At(elsewhere.x, elsewhere.y).r, 0) << "and only there";
+
+    // Where the track runs onto the arena (z 25 to 35) both tops lie at y 0: one colour must
+    // win along the whole overlap, not stripes of each.
+    int blue = 0, green = 0;
+    for (float z = 26.0f; z < 34.0f; z += 0.25f)
+        for (float x = -2.5f; x <= 2.5f; x += 0.5f) {
+            const glm::ivec2 at = Project({x, 0.0f, z});
+            const Pixel p = At(at.x, at.y);
+            blue += p.b > 200 && p.g < 60;
+            green += p.g > 200 && p.b < 60;
+        }
+    EXPECT_TRUE(blue == 0 || green == 0) << blue << " blue and " << green << " green samples fight";
+    EXPECT_GT(blue + green, 300);
+
+    const Pixel picture = At(50, 50);
+    EXPECT_GT(picture.r, 200) << "the sprite shows its picture's red top row";
+    EXPECT_LT(picture.g + picture.b, 40);
 }
 
 }  // namespace

@@ -23,9 +23,12 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmissionLit;
 out vec2 vUv;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vColor = aColor;
     vEmissionLit = aEmissionLit;
@@ -38,17 +41,26 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmissionLit;
 in vec2 vUv;
+in vec3 vWorld;
 uniform vec3 uLightDirection;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform sampler2D uTexture;
 uniform int uTextured;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
     if (uTextured != 0) color *= texture(uTexture, vUv);
-    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    vec3 lit = color.rgb * (uAmbient + vec3(0.8) * diffuse);
-    fragColor = vec4(mix(color.rgb, lit, vEmissionLit.w) + vEmissionLit.rgb, color.a);
+    vec3 normal = normalize(vNormal);
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
+    vec3 lit = color.rgb * (ambient + vec3(0.8) * diffuse);
+    vec3 shaded = mix(color.rgb, lit, vEmissionLit.w) + vEmissionLit.rgb;
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(shaded, uFogColor, fog * fog), color.a);
 }
 )";
 
@@ -170,8 +182,10 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
       textProgram_(dialect, "world text", kTextVertex, kTextFragment),
       particleProgram_(dialect, "particle", kParticleVertex, kParticleFragment) {
     meshUniforms_ = {meshProgram_.Uniform("uViewProjection"), meshProgram_.Uniform("uLightDirection"),
-                     meshProgram_.Uniform("uAmbient"), meshProgram_.Uniform("uTexture"),
-                     meshProgram_.Uniform("uTextured")};
+                     meshProgram_.Uniform("uSkyAmbient"),     meshProgram_.Uniform("uGroundAmbient"),
+                     meshProgram_.Uniform("uTexture"),        meshProgram_.Uniform("uTextured"),
+                     meshProgram_.Uniform("uCameraPosition"), meshProgram_.Uniform("uFogColor"),
+                     meshProgram_.Uniform("uFogRange")};
     textUniforms_ = {textProgram_.Uniform("uViewProjection"), textProgram_.Uniform("uAtlas")};
     particleUniforms_ = {particleProgram_.Uniform("uViewProjection"), particleProgram_.Uniform("uRight"),
                          particleProgram_.Uniform("uUp")};
@@ -241,7 +255,11 @@ void SceneDrawer::Draw(const DrawList& list) {
     meshProgram_.Use();
     glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(meshUniforms_.lightDirection, 1, glm::value_ptr(list.lightDirection));
-    glUniform3fv(meshUniforms_.ambient, 1, glm::value_ptr(list.ambient));
+    glUniform3fv(meshUniforms_.skyAmbient, 1, glm::value_ptr(list.skyAmbient));
+    glUniform3fv(meshUniforms_.groundAmbient, 1, glm::value_ptr(list.groundAmbient));
+    glUniform3fv(meshUniforms_.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
+    glUniform3fv(meshUniforms_.fogColor, 1, glm::value_ptr(list.fogColor));
+    glUniform2f(meshUniforms_.fogRange, list.fogStart, list.fogEnd);
     glUniform1i(meshUniforms_.texture, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -50,7 +50,8 @@ private:
     ShaderProgram textProgram_;
     ShaderProgram particleProgram_;
     struct {
-        GLint viewProjection, lightDirection, ambient, texture, textured;
+        GLint viewProjection, lightDirection, skyAmbient, groundAmbient, texture, textured, cameraPosition, fogColor,
+            fogRange;
     } meshUniforms_;
     struct {
         GLint viewProjection, atlas;

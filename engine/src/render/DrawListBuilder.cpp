@@ -142,14 +142,22 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
     out.projection =
         glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClip, camera->farClip);
     out.cameraPosition = eye_;
+    // Fog begins at half the distance a track is seen over and is whole at the far clip,
+    // so far bodies melt into the sky instead of being cut off.
+    out.fogStart = std::min(60.0f, camera->farClip * 0.5f);
+    out.fogEnd = std::max(out.fogStart + 1.0f, std::min(camera->farClip, 220.0f));
     out.cameraRight = cameraRight_;
     out.cameraUp = cameraUp_;
     out.clearColor = camera->clearColor;
+    out.fogColor = glm::vec3(camera->clearColor);
     if (const Material* sky = look.skybox().get(); sky && sky->look().sky) {
         out.hasSky = true;
         out.sky = {sky->GetColor("_TopColor"), sky->GetColor("_HorizonColor"), sky->GetColor("_BottomColor"),
                    sky->GetFloat("_Exponent")};
+        out.fogColor = glm::vec3(out.sky.horizon);
     }
+    out.skyAmbient = glm::mix(out.ambient, out.fogColor, 0.35f) * 1.15f;
+    out.groundAmbient = out.ambient * 0.7f;
     // The six planes of the view volume, pointing inwards, from the rows of the clip matrix.
     const glm::mat4 m = glm::transpose(out.projection * out.view);
     planes_[0] = m[3] + m[0];

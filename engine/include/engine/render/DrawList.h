@@ -82,7 +82,16 @@ struct DrawList {
     bool hasSky = false;
     SkyGradient sky;
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    // Hemisphere ambient: what faces up gets `ambient` lifted towards the sky's colour, what
+    // faces down gets it dimmed towards the ground's.
     glm::vec3 ambient{0.4f};
+    glm::vec3 skyAmbient{0.5f};
+    glm::vec3 groundAmbient{0.3f};
+    // Distance fog towards the sky's horizon (or the clear colour), from `fogStart` to
+    // `fogEnd` along the view.
+    glm::vec3 fogColor{0.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
     glm::ivec2 viewportSize{0};
     glm::vec2 canvasSize{0.0f};
     float time = 0.0f;
