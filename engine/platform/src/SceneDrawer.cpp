@@ -179,16 +179,12 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
       meshes_(instanceBuffer_),
       meshProgram_(dialect, "mesh", kMeshVertex, kMeshFragment),
       skyProgram_(dialect, "sky", kSkyVertex, kSkyFragment),
-      textProgram_(dialect, "world text", kTextVertex, kTextFragment),
-      particleProgram_(dialect, "particle", kParticleVertex, kParticleFragment) {
+      dialect_(dialect) {
     meshUniforms_ = {meshProgram_.Uniform("uViewProjection"), meshProgram_.Uniform("uLightDirection"),
                      meshProgram_.Uniform("uSkyAmbient"),     meshProgram_.Uniform("uGroundAmbient"),
                      meshProgram_.Uniform("uTexture"),        meshProgram_.Uniform("uTextured"),
                      meshProgram_.Uniform("uCameraPosition"), meshProgram_.Uniform("uFogColor"),
                      meshProgram_.Uniform("uFogRange")};
-    textUniforms_ = {textProgram_.Uniform("uViewProjection"), textProgram_.Uniform("uAtlas")};
-    particleUniforms_ = {particleProgram_.Uniform("uViewProjection"), particleProgram_.Uniform("uRight"),
-                         particleProgram_.Uniform("uUp")};
     skyUniforms_ = {skyProgram_.Uniform("uInverseViewProjection"),
                     skyProgram_.Uniform("uCameraPosition"),
                     skyProgram_.Uniform("uTop"),
@@ -308,7 +304,11 @@ void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.textVertices.data());
-    textProgram_.Use();
+    if (!textProgram_) {
+        textProgram_ = std::make_unique<ShaderProgram>(dialect_, "world text", kTextVertex, kTextFragment);
+        textUniforms_ = {textProgram_->Uniform("uViewProjection"), textProgram_->Uniform("uAtlas")};
+    }
+    textProgram_->Use();
     const glm::mat4 viewProjection = list.projection * list.view;
     glUniformMatrix4fv(textUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(textUniforms_.atlas, 0);
@@ -325,7 +325,12 @@ void SceneDrawer::DrawParticles(const DrawList& list, const engine::DrawBatch& b
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.particles.data());
-    particleProgram_.Use();
+    if (!particleProgram_) {
+        particleProgram_ = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, kParticleFragment);
+        particleUniforms_ = {particleProgram_->Uniform("uViewProjection"), particleProgram_->Uniform("uRight"),
+                             particleProgram_->Uniform("uUp")};
+    }
+    particleProgram_->Use();
     const glm::mat4 viewProjection = list.projection * list.view;
     glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(particleUniforms_.right, 1, glm::value_ptr(list.cameraRight));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 #include "GlApi.h"
@@ -47,8 +48,10 @@ private:
     MeshLibrary meshes_;
     ShaderProgram meshProgram_;
     ShaderProgram skyProgram_;
-    ShaderProgram textProgram_;
-    ShaderProgram particleProgram_;
+    // Made on first use: start-up pays the driver's shader compiler only for what it draws.
+    GlslDialect dialect_;
+    std::unique_ptr<ShaderProgram> textProgram_;
+    std::unique_ptr<ShaderProgram> particleProgram_;
     struct {
         GLint viewProjection, lightDirection, skyAmbient, groundAmbient, texture, textured, cameraPosition, fogColor,
             fogRange;

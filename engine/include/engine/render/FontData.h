@@ -37,7 +37,7 @@ public:
     // Raises AssetFileError naming the file when either cannot be read.
     static FontData Load(const std::filesystem::path& metricsFile);
 
-    // The atlas as RGBA (the distance in every channel), ready for a back end.
+    // The atlas as one grey channel, ready for a back end.
     const TextureData& atlas() const { return atlas_; }
     // A texel inside the solid block, for quads that are not glyphs.
     glm::vec2 solidUv() const { return solidUv_; }

@@ -16,10 +16,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Pixels as 8-bit RGBA rows, top row first.
+// Pixels as 8-bit rows, top row first: RGBA, or one grey channel (a glyph atlas's field).
 struct TextureData {
     int width = 0;
     int height = 0;
+    int channels = 4;
     std::vector<unsigned char> rgba;
 
     // A PNG (or JPEG) file; raises AssetFileError naming the file when it does not decode.
