@@ -135,8 +135,8 @@ TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {
 }
 
 // Facts a player sees in the world: a gate's label where the gate stands, two grounds that
-// meet in one plane without flicker, a picture's own colour.
-TEST_F(RendererTest, LabelsStandWhereTheirGateProjectsGroundsDoNotFightPicturesShow) {
+// meet in one plane without flicker, a character's shadow, a picture's own colour.
+TEST_F(RendererTest, LabelsStandWhereTheirGateProjectsGroundsDoNotFightShadowsAndPicturesShow) {
     engine_->LoadScene("WorldCheck");
     Shoot();
     const glm::ivec2 gate = Project({2.0f, 1.5f, 12.0f});
@@ -163,6 +163,9 @@ TEST_F(RendererTest, LabelsStandWhereTheirGateProjectsGroundsDoNotFightPicturesS
         }
     EXPECT_TRUE(blue == 0 || green == 0) << blue << " blue and " << green << " green samples fight";
     EXPECT_GT(blue + green, 300);
+
+    const glm::ivec2 shadow = Project({-1.0f, 0.0f, 15.0f}), open = Project({1.5f, 0.0f, 15.0f});
+    EXPECT_LT(At(shadow.x, shadow.y).b + 60, At(open.x, open.y).b) << "the runner's blob shadow darkens the track";
 
     const Pixel picture = At(50, 50);
     EXPECT_GT(picture.r, 200) << "the sprite shows its picture's red top row";

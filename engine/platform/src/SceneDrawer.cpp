@@ -272,8 +272,9 @@ void SceneDrawer::Draw(const DrawList& list) {
         if (batch.pass == DrawPass::Sky) {
             DrawSky(list);
             meshProgram_.Use();
-        } else if (batch.pass == DrawPass::Particles) {
-            DrawParticles(list, batch);
+        } else if (batch.pass == DrawPass::Particles || batch.pass == DrawPass::Shadows) {
+            const bool flat = batch.pass == DrawPass::Shadows;
+            DrawParticles(flat ? list.shadows : list.particles, list, batch, flat);
             meshProgram_.Use();
         } else if (batch.pass == DrawPass::Text) {
             DrawTexts(list, batch);
@@ -316,15 +317,16 @@ void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
 }
 
-void SceneDrawer::DrawParticles(const DrawList& list, const engine::DrawBatch& batch) {
+void SceneDrawer::DrawParticles(const std::vector<ParticleInstance>& quads, const DrawList& list,
+                                const engine::DrawBatch& batch, bool flat) {
     glBindVertexArray(particleVertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    const std::size_t bytes = list.particles.size() * sizeof(ParticleInstance);
+    const std::size_t bytes = quads.size() * sizeof(ParticleInstance);
     if (bytes > particleCapacity_) {
         particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.particles.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
     if (!particleProgram_) {
         particleProgram_ = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, kParticleFragment);
         particleUniforms_ = {particleProgram_->Uniform("uViewProjection"), particleProgram_->Uniform("uRight"),
@@ -333,8 +335,10 @@ void SceneDrawer::DrawParticles(const DrawList& list, const engine::DrawBatch& b
     particleProgram_->Use();
     const glm::mat4 viewProjection = list.projection * list.view;
     glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(particleUniforms_.right, 1, glm::value_ptr(list.cameraRight));
-    glUniform3fv(particleUniforms_.up, 1, glm::value_ptr(list.cameraUp));
+    const glm::vec3 right = flat ? glm::vec3(1, 0, 0) : list.cameraRight;
+    const glm::vec3 up = flat ? glm::vec3(0, 0, 1) : list.cameraUp;
+    glUniform3fv(particleUniforms_.right, 1, glm::value_ptr(right));
+    glUniform3fv(particleUniforms_.up, 1, glm::value_ptr(up));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.count));
 }
 

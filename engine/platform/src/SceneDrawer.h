@@ -33,7 +33,9 @@ private:
     void DrawSky(const DrawList& list);
     void DrawMeshes(const DrawBatch& batch);
     void DrawTexts(const DrawList& list, const DrawBatch& batch);
-    void DrawParticles(const DrawList& list, const DrawBatch& batch);
+    // Particles turn to the camera; shadows lie flat on the ground, the same quads turned.
+    void DrawParticles(const std::vector<ParticleInstance>& quads, const DrawList& list, const DrawBatch& batch,
+                       bool flat);
 
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;

@@ -33,7 +33,7 @@ void main() {
 }
 )";
 
-// Fills: 0 plain, 1 liquid bar, 2 radial. The bar fills upwards; turned by _Rotation degrees,
+// Fills: 0 plain, 1 liquid bar, 2 radial, 3 round (a dot: canvas particles). The bar fills upwards; turned by _Rotation degrees,
 // 90 fills from the left. Without a picture the glyph atlas's distance field gives coverage
 // (its solid block covers plain rectangles); with one, the picture is tinted.
 const char* kUiFragment = R"(
@@ -59,6 +59,7 @@ void main() {
         fragColor = p.y + 0.5 <= vParams.y + wave ? vec4(liquid, vColor.a) : vBackground;
         return;
     }
+    if (fill == 3 && dot(local, local) > 0.25) discard;
     if (fill == 2) {
         float around = atan(local.x, local.y) / 6.2831853;
         if (around < 0.0) around += 1.0;

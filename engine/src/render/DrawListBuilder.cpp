@@ -11,6 +11,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/ModelDrawer.h"
@@ -88,9 +89,15 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
         if (out.hasSky && !skyPlaced) out.batches.push_back({DrawPass::Sky, -1, -1, 0, 0});
         skyPlaced = true;
     };
+    const auto placeShadows = [&] {
+        placeSky();
+        if (!out.shadows.empty() && (out.batches.empty() || out.batches.back().pass != DrawPass::Shadows) &&
+            (out.batches.empty() || out.batches.back().pass < DrawPass::Shadows))
+            out.batches.push_back({DrawPass::Shadows, -1, -1, 0, static_cast<std::uint32_t>(out.shadows.size())});
+    };
     for (const Item& item : items_) {
         const DrawPass pass = PassOf(item.key);
-        if (pass != DrawPass::Opaque) placeSky();
+        if (pass != DrawPass::Opaque) placeShadows();
         const DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
         if (!last || last->pass != pass || last->mesh != item.mesh || last->texture != item.texture)
             out.batches.push_back(
@@ -98,7 +105,7 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
         out.instances.push_back(unsorted_[item.instance]);
         ++out.batches.back().count;
     }
-    placeSky();
+    placeShadows();
     if (!out.particles.empty())
         out.batches.push_back({DrawPass::Particles, -1, -1, 0, static_cast<std::uint32_t>(out.particles.size())});
     if (!out.textVertices.empty())
@@ -111,6 +118,7 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     for (const UiItem& item : uiItems_) {
         if (item.image) AddImage(*item.image, out);
         if (item.text) AddText(*item.text, out);
+        if (item.particles) AddCanvasParticles(*item.particles, out);
     }
 }
 
@@ -180,7 +188,15 @@ void DrawListBuilder::Visit(const SceneObject& object, const glm::mat4& parentWo
         } else if (const auto* model = dynamic_cast<const ModelDrawer*>(c)) {
             if (out.hasCamera) AddModel(*model, world, out);
         } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c)) {
-            if (out.hasCamera) AddParticles(*emitter, out);
+            if (inCanvas)
+                uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, nullptr, emitter});
+            else if (out.hasCamera)
+                AddParticles(*emitter, out);
+        } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) {
+            // A hair above the ground, so the disc never fights the surface it lies on.
+            const glm::vec3 at(world[3].x, shadow->groundHeight + 0.02f, world[3].z);
+            if (out.hasCamera && Visible(at, glm::vec3(shadow->radius, 0.0f, shadow->radius)))
+                out.shadows.push_back({at, shadow->radius * 2.0f, {0.0f, 0.0f, 0.0f, shadow->opacity}});
         } else if (const auto* label = dynamic_cast<const WorldText*>(c)) {
             if (out.hasCamera) AddWorldText(*label, world, out);
         } else if (const auto* canvas = dynamic_cast<const Canvas*>(c)) {
@@ -189,9 +205,9 @@ void DrawListBuilder::Visit(const SceneObject& object, const glm::mat4& parentWo
         } else if (!inCanvas) {
             continue;
         } else if (const auto* image = dynamic_cast<const Image*>(c)) {
-            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), image, nullptr});
+            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), image, nullptr, nullptr});
         } else if (const auto* text = dynamic_cast<const Text*>(c)) {
-            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, text});
+            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, text, nullptr});
         }
     }
     for (const SceneObject* child : object.children()) Visit(*child, world, canvasOrder, inCanvas, out);
@@ -357,6 +373,24 @@ void DrawListBuilder::AddParticles(const ParticleEmitter& emitter, DrawList& out
         const Particle& p = particleScratch_[i];
         if (!Visible(p.position, glm::vec3(p.size * 0.5f))) continue;
         out.particles.push_back({p.position, p.size, p.color});
+    }
+}
+
+void DrawListBuilder::AddCanvasParticles(const ParticleEmitter& emitter, DrawList& out) {
+    const std::size_t live = emitter.particleCount();
+    if (live == 0) return;
+    if (particleScratch_.size() < live) particleScratch_.resize(live);
+    const std::size_t copied = emitter.CopyParticles({particleScratch_.data(), live});
+    const glm::vec2 solid = font_ ? font_->solidUv() : glm::vec2(0.0f);
+    for (std::size_t i = 0; i < copied; ++i) {
+        const Particle& p = particleScratch_[i];
+        UiQuad q;
+        q.min = glm::vec2(p.position) - p.size * 0.5f;
+        q.max = glm::vec2(p.position) + p.size * 0.5f;
+        q.uvMin = q.uvMax = solid;
+        q.color = p.color;
+        q.fill = UiFill::Round;
+        PushUi(q, -1, out);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/camera/Camera.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/ModelDrawer.h"
@@ -56,7 +57,7 @@ protected:
     std::vector<std::string> Batches() {
         std::vector<std::string> out;
         for (const DrawBatch& b : backend_.lastFrame().batches) {
-            const char* pass[] = {"opaque", "sky", "transparent", "particles", "text", "ui"};
+            const char* pass[] = {"opaque", "sky", "shadows", "transparent", "particles", "text", "ui"};
             std::string line = pass[static_cast<int>(b.pass)];
             if (b.mesh >= 0) line += " " + renderer_->meshes().name(b.mesh) + "x" + std::to_string(b.count);
             out.push_back(line);
@@ -149,8 +150,10 @@ TEST_F(DrawListTest, AMaterialChangedAfterItWasDrawnIsSeenInTheNextFrame) {
     EXPECT_EQ(renderer_->meshes().name(Frame().batches[0].mesh), "plane") << "a renamed mesh is found again";
 }
 
-TEST_F(DrawListTest, LiveParticlesAreDrawnAfterTheSeeThroughBodiesAndOnlyInView) {
+TEST_F(DrawListTest, ShadowsThenSeeThroughBodiesThenLiveParticlesOnlyInView) {
     Body("glass", {0, 0, 20}, "cube", {1, 1, 1, 0.5f});
+    MeshDrawer& runner = Body("runner", {1, 1, 15});
+    runner.object().CreateComponent<engine::BlobShadow>().radius = 0.5f;
     SceneObject& ahead = scene().CreateObject("Sparks");
     ahead.SetLocalPosition({0, 0, 10});
     auto& sparks = ahead.CreateComponent<engine::ParticleEmitter>();
@@ -163,10 +166,22 @@ TEST_F(DrawListTest, LiveParticlesAreDrawnAfterTheSeeThroughBodiesAndOnlyInView)
     hidden.autoPlay = false;
     hidden.Emit(3);
     const auto& list = Frame();
-    EXPECT_EQ(Batches(), (std::vector<std::string>{"transparent cubex1", "particles"}));
+    EXPECT_EQ(Batches(), (std::vector<std::string>{"opaque cubex1", "shadows", "transparent cubex1", "particles"}));
+    ASSERT_EQ(list.shadows.size(), 1u);
+    EXPECT_NEAR(list.shadows[0].position.y, 0.0f, 0.05f) << "on the ground under the runner, not at its height";
+    EXPECT_EQ(list.shadows[0].size, 1.0f);
     ASSERT_EQ(list.particles.size(), 5u) << "the three behind the camera are culled";
     EXPECT_EQ(list.particles[0].color, glm::vec4(1, 0.8f, 0, 1));
     EXPECT_NEAR(list.particles[0].position.z, 10.0f, 1.01f);
+
+    // Under a canvas the same particles are canvas pixels: UI dots, not world quads.
+    SceneObject& canvas = scene().CreateObject("Canvas");
+    canvas.CreateComponent<engine::Canvas>();
+    ahead.SetParent(&canvas, false);
+    const auto& painted = Frame();
+    EXPECT_TRUE(painted.particles.empty());
+    ASSERT_EQ(painted.uiQuads.size(), 5u);
+    EXPECT_EQ(painted.uiQuads[0].fill, engine::UiFill::Round);
 }
 
 TEST_F(DrawListTest, UiIsPaintedByCanvasOrderThenHierarchyAndOnlyInsideCanvases) {

@@ -8,10 +8,11 @@ namespace engine {
 
 // The passes of a frame, in the order a back end draws them. Opaque bodies go first, front to
 // back, writing depth, so that the sky after them (at the far plane) and everything covered
-// fails the depth test before its pixels are shaded: software GL is bound by fill. Transparent
+// fails the depth test before its pixels are shaded: software GL is bound by fill. The blob
+// shadows darken the ground next (flat soft discs, not writing depth). Transparent
 // bodies blend over both, back to front, without writing depth, then the particles and the
 // texts in the world; the UI covers the lot.
-enum class DrawPass : std::uint8_t { Opaque, Sky, Transparent, Particles, Text, Ui };
+enum class DrawPass : std::uint8_t { Opaque, Sky, Shadows, Transparent, Particles, Text, Ui };
 
 // What one drawn copy of a mesh sends to the GPU.
 struct MeshInstance {
@@ -22,7 +23,7 @@ struct MeshInstance {
 
 // One draw call. For meshes: `count` instances of `mesh` with `texture` (-1: none) from
 // `first` in the list's instances. For texts: `count` vertices from `first` in the text
-// vertices. For particles: `count` particles from `first`. For the UI: `count` quads from `first` in the UI quads, over `texture` (-1: the
+// vertices. For particles and shadows: `count` of them from `first`. For the UI: `count` quads from `first` in the UI quads, over `texture` (-1: the
 // glyph atlas). The sky has neither.
 struct DrawBatch {
     DrawPass pass = DrawPass::Opaque;
@@ -56,7 +57,7 @@ struct TextVertex {
 };
 
 // How a UI quad is filled.
-enum class UiFill : std::uint8_t { Plain, Liquid, Radial };
+enum class UiFill : std::uint8_t { Plain, Liquid, Radial, Round };
 
 // One rectangle of the UI in canvas pixels (y up): a glyph, a tinted rectangle, a picture.
 struct UiQuad {
@@ -100,6 +101,7 @@ struct DrawList {
 
     std::vector<MeshInstance> instances;  // in batch order
     std::vector<ParticleInstance> particles;
+    std::vector<ParticleInstance> shadows;  // flat on the ground: size is the diameter
     std::vector<TextVertex> textVertices; // six a glyph
     std::vector<UiQuad> uiQuads;          // in paint order
     std::vector<DrawBatch> batches;       // in pass order, then as the pass sorts them
@@ -111,6 +113,7 @@ struct DrawList {
         hasCamera = hasSky = false;
         instances.clear();
         particles.clear();
+        shadows.clear();
         textVertices.clear();
         uiQuads.clear();
         batches.clear();

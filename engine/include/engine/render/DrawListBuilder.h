@@ -27,8 +27,9 @@ class WorldText;
 //
 // One walk down the active hierarchy computes each object's world matrix from its parent's on
 // the way down (never from the root per drawer) and gathers the mesh and model drawers, the
-// texts in the world and the UI elements of active canvases; inactive branches are not
-// entered. Bodies whose box lies wholly outside the main camera's view are culled. Each kept
+// texts in the world, the particles and the UI elements of active canvases; inactive branches
+// are not entered. An emitter under a canvas lives in canvas pixels: its particles are
+// painted with the UI, in hierarchy order, as round dots. Bodies whose box lies wholly outside the main camera's view are culled. Each kept
 // body gets a sort key (pass, mesh, texture, depth): opaque ones group by mesh and texture and
 // run front to back inside each group, so one draw call serves every copy of a mesh whatever
 // its colour; see-through ones run back to front. Every buffer keeps its capacity, so a steady
@@ -66,6 +67,7 @@ private:
     void AddBody(int mesh, int texture, const MeshInstance& instance, const Bounds& local, DrawList& out);
     void AddWorldText(const WorldText& text, const glm::mat4& world, DrawList& out);
     void AddParticles(const ParticleEmitter& emitter, DrawList& out);
+    void AddCanvasParticles(const ParticleEmitter& emitter, DrawList& out);
     void AddImage(const Image& image, DrawList& out);
     void AddText(const Text& text, DrawList& out);
     void PushUi(const UiQuad& quad, int texture, DrawList& out);
@@ -92,6 +94,7 @@ private:
         int sequence;
         const Image* image;
         const Text* text;
+        const ParticleEmitter* particles;
     };
     std::vector<UiItem> uiItems_;
     std::set<std::string, std::less<>> warned_;
