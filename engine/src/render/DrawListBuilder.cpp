@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/TypeRegistry.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/input/Input.h"
@@ -64,7 +65,13 @@ bool ScreenRectOf(const SceneObject& object, glm::vec2& min, glm::vec2& max) {
 
 }  // namespace
 
-DrawListBuilder::DrawListBuilder(Engine& engine, MeshRegistry& meshes) : engine_(&engine), meshes_(&meshes) {}
+DrawListBuilder::DrawListBuilder(Engine& engine, MeshRegistry& meshes) : engine_(&engine), meshes_(&meshes) {
+    auto& registry = TypeRegistry::Global();
+    types_ = {registry.Find(typeid(MeshDrawer)), registry.Find(typeid(ModelDrawer)),
+              registry.Find(typeid(ParticleEmitter)), registry.Find(typeid(BlobShadow)),
+              registry.Find(typeid(WorldText)), registry.Find(typeid(Canvas)),
+              registry.Find(typeid(Image)), registry.Find(typeid(Text))};
+}
 
 void DrawListBuilder::SetFont(const FontData* font, int texture) {
     font_ = font;
@@ -80,10 +87,7 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     for (const SceneObject* root : engine_->scene().roots())
         if (!root->destroyed()) Visit(*root, glm::mat4(1.0f), 0, false, out);
 
-    // std::sort, unlike stable_sort, needs no scratch memory; keys and sequences keep it stable.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
-    });
+    SortItems();
     bool skyPlaced = false;
     const auto placeSky = [&] {
         if (out.hasSky && !skyPlaced) out.batches.push_back({DrawPass::Sky, -1, -1, 0, 0});
@@ -120,6 +124,28 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
         if (item.text) AddText(*item.text, out);
         if (item.particles) AddCanvasParticles(*item.particles, out);
     }
+}
+
+// A stable radix sort on the 64-bit keys, a byte at a time from the lowest, skipping bytes all
+// keys share (the pass, most mesh bits): linear in the bodies where a comparison sort was a
+// third of the list's cost. Equal keys keep the order they were met in.
+void DrawListBuilder::SortItems() {
+    const std::size_t n = items_.size();
+    if (n < 2) return;
+    if (sortScratch_.size() < n) sortScratch_.resize(n);
+    Item* from = items_.data();
+    Item* to = sortScratch_.data();
+    std::uint64_t differ = 0;
+    for (std::size_t i = 1; i < n; ++i) differ |= from[i].key ^ from[0].key;
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((differ >> shift) & 0xFF) == 0) continue;
+        std::size_t count[257] = {};
+        for (std::size_t i = 0; i < n; ++i) ++count[((from[i].key >> shift) & 0xFF) + 1];
+        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+        for (std::size_t i = 0; i < n; ++i) to[count[(from[i].key >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items_.data()) std::copy(from, from + n, items_.data());
 }
 
 void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
@@ -183,31 +209,37 @@ void DrawListBuilder::Visit(const SceneObject& object, const glm::mat4& parentWo
     for (const auto& owned : object.components()) {
         const Component* c = owned.get();
         if (c->destroyed() || !c->enabled()) continue;
-        if (const auto* drawer = dynamic_cast<const MeshDrawer*>(c)) {
-            if (out.hasCamera) AddMesh(*drawer, world, out);
-        } else if (const auto* model = dynamic_cast<const ModelDrawer*>(c)) {
-            if (out.hasCamera) AddModel(*model, world, out);
-        } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c)) {
+        const TypeInfo* type = c->typeInfo();
+        if (!type) continue;
+        if (type == types_.mesh) {
+            if (out.hasCamera) AddMesh(*static_cast<const MeshDrawer*>(c), world, out);
+        } else if (type == types_.model) {
+            if (out.hasCamera) AddModel(*static_cast<const ModelDrawer*>(c), world, out);
+        } else if (type == types_.particles) {
+            const auto* emitter = static_cast<const ParticleEmitter*>(c);
             if (inCanvas)
                 uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, nullptr, emitter});
             else if (out.hasCamera)
                 AddParticles(*emitter, out);
-        } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) {
+        } else if (type == types_.shadow) {
+            const auto* shadow = static_cast<const BlobShadow*>(c);
             // A hair above the ground, so the disc never fights the surface it lies on.
             const glm::vec3 at(world[3].x, shadow->groundHeight + 0.02f, world[3].z);
             if (out.hasCamera && Visible(at, glm::vec3(shadow->radius, 0.0f, shadow->radius)))
                 out.shadows.push_back({at, shadow->radius * 2.0f, {0.0f, 0.0f, 0.0f, shadow->opacity}});
-        } else if (const auto* label = dynamic_cast<const WorldText*>(c)) {
-            if (out.hasCamera) AddWorldText(*label, world, out);
-        } else if (const auto* canvas = dynamic_cast<const Canvas*>(c)) {
-            if (!inCanvas) canvasOrder = canvas->drawOrder;
+        } else if (type == types_.worldText) {
+            if (out.hasCamera) AddWorldText(*static_cast<const WorldText*>(c), world, out);
+        } else if (type == types_.canvas) {
+            if (!inCanvas) canvasOrder = static_cast<const Canvas*>(c)->drawOrder;
             inCanvas = true;
         } else if (!inCanvas) {
             continue;
-        } else if (const auto* image = dynamic_cast<const Image*>(c)) {
-            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), image, nullptr, nullptr});
-        } else if (const auto* text = dynamic_cast<const Text*>(c)) {
-            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, text, nullptr});
+        } else if (type == types_.image) {
+            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), static_cast<const Image*>(c), nullptr,
+                                nullptr});
+        } else if (type == types_.text) {
+            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, static_cast<const Text*>(c),
+                                nullptr});
         }
     }
     for (const SceneObject* child : object.children()) Visit(*child, world, canvasOrder, inCanvas, out);

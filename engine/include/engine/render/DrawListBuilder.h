@@ -22,6 +22,7 @@ class ParticleEmitter;
 class SceneObject;
 class Text;
 class WorldText;
+struct TypeInfo;
 
 // The renderer's front end: turns the loaded scene into a frame's draw list.
 //
@@ -60,6 +61,7 @@ private:
     };
 
     void SetUpView(glm::ivec2 viewportSize, DrawList& out);
+    void SortItems();
     void Visit(const SceneObject& object, const glm::mat4& parentWorld, int canvasOrder, bool inCanvas,
                DrawList& out);
     void AddMesh(const MeshDrawer& drawer, const glm::mat4& world, DrawList& out);
@@ -77,6 +79,11 @@ private:
 
     Engine* engine_;
     MeshRegistry* meshes_;
+    // The drawn types, known by their registered type: one pointer compare per component
+    // instead of a chain of casts. None of them has subclasses.
+    struct {
+        const TypeInfo *mesh, *model, *particles, *shadow, *worldText, *canvas, *image, *text;
+    } types_;
     const FontData* font_ = nullptr;
     int fontTexture_ = -1;
     glm::vec4 planes_[6];
@@ -85,6 +92,7 @@ private:
     glm::vec3 cameraRight_{1.0f, 0.0f, 0.0f};
     glm::vec3 cameraUp_{0.0f, 1.0f, 0.0f};
     std::vector<Item> items_;
+    std::vector<Item> sortScratch_;
     std::vector<MeshInstance> unsorted_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<Particle> particleScratch_;
