@@ -172,4 +172,16 @@ TEST_F(RendererTest, LabelsStandWhereTheirGateProjectsGroundsDoNotFightShadowsAn
     EXPECT_LT(picture.g + picture.b, 40);
 }
 
+TEST_F(RendererTest, ModelFilesDrawWithTheirOwnColours) {
+    engine_->LoadScene("ModelCheck");
+    Shoot();
+    const glm::ivec2 coin = Project({1.2f, 2.3f, 5.0f}), glove = Project({1.6f, 1.0f, 4.0f});
+    const Pixel gold = At(coin.x, coin.y), red = At(glove.x, glove.y);
+    EXPECT_GT(gold.r, 150) << "the example coin is gold";
+    EXPECT_GT(gold.g, 100);
+    EXPECT_LT(gold.b, 80);
+    EXPECT_GT(red.r, 120) << "the example glove is red";
+    EXPECT_LT(red.g + red.b, 60);
+}
+
 }  // namespace
