@@ -260,6 +260,12 @@ void SceneDrawer::Draw(const DrawList& list) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
+    // Bodies are closed and wound outwards: their far sides are never seen, and a see-through
+    // body shows one layer, not two. The view's mirror (engine z forward, GL z back) turns
+    // outward triangles clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     DrawPass current = DrawPass::Opaque;
     for (const engine::DrawBatch& batch : list.batches) {
         if (batch.pass != current) {
@@ -286,9 +292,11 @@ void SceneDrawer::Draw(const DrawList& list) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
 }
 
 void SceneDrawer::DrawMeshes(const DrawBatch& batch) {
+    glEnable(GL_CULL_FACE);
     glUniform1i(meshUniforms_.textured, batch.texture >= 0 ? 1 : 0);
     if (batch.texture >= 0) textures_->Bind(batch.texture, 0);
     meshes_.PointInstances(batch.mesh, batch.first * sizeof(MeshInstance));
@@ -297,6 +305,7 @@ void SceneDrawer::DrawMeshes(const DrawBatch& batch) {
 }
 
 void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch) {
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(textVertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
     const std::size_t bytes = list.textVertices.size() * sizeof(TextVertex);
@@ -319,6 +328,7 @@ void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch
 
 void SceneDrawer::DrawParticles(const std::vector<ParticleInstance>& quads, const DrawList& list,
                                 const engine::DrawBatch& batch, bool flat) {
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     const std::size_t bytes = quads.size() * sizeof(ParticleInstance);
@@ -343,6 +353,7 @@ void SceneDrawer::DrawParticles(const std::vector<ParticleInstance>& quads, cons
 }
 
 void SceneDrawer::DrawSky(const DrawList& list) {
+    glDisable(GL_CULL_FACE);
     skyProgram_.Use();
     glUniformMatrix4fv(skyUniforms_.inverseViewProjection, 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(list.projection * list.view)));
