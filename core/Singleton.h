@@ -14,18 +14,19 @@ namespace Ostrale::Helpers {
 // The base of every behaviour that exists once in the gameplay scene and is reached from
 // anywhere. Nothing creates an instance: designers place one object carrying T, and Instance
 // finds it on first use. The cache is a handle, so it reads empty again once that object is
-// destroyed and the next call searches anew.
+// destroyed and the next call searches anew. It is kept by the running engine, not by the
+// class, so two engines side by side each find their own.
 template <class T>
 class Singleton : public engine::Behaviour {
 public:
     // The single T, or null when the loaded scene has no active one.
     static T* Instance() {
         std::lock_guard<std::mutex> hold(_lock);
-        if (!_instance) {
-            engine::Engine* engine = engine::Engine::TryCurrent();
-            _instance = engine ? engine->scene().FindFirst<T>() : nullptr;
-        }
-        return _instance.Get();
+        engine::Engine* engine = engine::Engine::TryCurrent();
+        if (!engine) return nullptr;
+        engine::Handle<T>& cached = engine->Service<InstanceCache>().instance;
+        if (!cached) cached = engine->scene().FindFirst<T>();
+        return cached.Get();
     }
 
     // As Instance, for callers that cannot go on without the service: a missing one is an
@@ -38,8 +39,11 @@ public:
     }
 
 private:
+    struct InstanceCache : engine::EngineService {
+        using EngineService::EngineService;
+        engine::Handle<T> instance;
+    };
     static inline std::mutex _lock;
-    static inline engine::Handle<T> _instance;
 };
 
 }  // namespace Ostrale::Helpers

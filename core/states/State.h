@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventBrain.h"
+#include "engine/Engine.h"
 
 namespace Ostrale::Core::States {
 
@@ -29,6 +30,8 @@ public:
     // Instance passes to a newer object of the class if there is one.
     void Retire() { retired_ = true; }
     bool retired() const { return retired_; }
+    // The engine the state was made in (null when none was running).
+    engine::Engine* engine() const { return engine_; }
 
 protected:
     struct Events {
@@ -39,7 +42,7 @@ protected:
         StateHandler* executed;
         StateHandler* lateExecuted;
     };
-    State() = default;
+    State() : engine_(engine::Engine::TryCurrent()) {}
     // Called from the concrete constructor, once its event fields exist.
     void Bind(const Events& events) { events_ = events; }
 
@@ -49,6 +52,7 @@ protected:
     virtual void OnExiting() {}
 
 private:
+    engine::Engine* engine_;
     Events events_{};
     bool isStateEntered = false;
     bool retired_ = false;

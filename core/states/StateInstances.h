@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Engine.h"
+
 namespace Ostrale::Core::States {
 
 // Which object of the state class T is T's Instance: the oldest one alive that is not
@@ -11,19 +13,31 @@ namespace Ostrale::Core::States {
 // the old ones still live; the old brain retires its states as its scene unloads, so the
 // new scene's behaviours subscribe to the new states, and nothing keeps pointing at the old
 // ones once they are freed.
+//
+// The list belongs to the engine the state was made in (two engines side by side each have
+// their own game brain and states); a state made with no engine running joins a list of the
+// class's own.
 template <class T>
 class StateInstances {
 public:
     static T* Current() {
-        for (T* state : live_)
+        const std::vector<T*>& live = List(engine::Engine::TryCurrent());
+        for (T* state : live)
             if (!state->retired()) return state;
-        return live_.empty() ? nullptr : live_.front();
+        return live.empty() ? nullptr : live.front();
     }
-    static void Add(T* state) { live_.push_back(state); }
-    static void Remove(T* state) { std::erase(live_, state); }
+    static void Add(T* state) { List(state->engine()).push_back(state); }
+    static void Remove(T* state) { std::erase(List(state->engine()), state); }
 
 private:
-    static inline std::vector<T*> live_;
+    struct PerEngine : engine::EngineService {
+        using EngineService::EngineService;
+        std::vector<T*> live;
+    };
+    static std::vector<T*>& List(engine::Engine* engine) {
+        static std::vector<T*> withoutEngine;
+        return engine ? engine->Service<PerEngine>().live : withoutEngine;
+    }
 };
 
 }  // namespace Ostrale::Core::States

@@ -25,7 +25,8 @@
 
 namespace engine {
 
-Engine* Engine::current_ = nullptr;
+thread_local std::vector<Engine*> Engine::made_;
+thread_local Engine* Engine::entered_ = nullptr;
 
 std::size_t detail::NextEngineSlot() {
     static std::atomic<std::size_t> next{0};
@@ -33,13 +34,13 @@ std::size_t detail::NextEngineSlot() {
 }
 
 Engine::Engine(EngineConfig config)
-    : previous_(current_),
-      random_(config.seed),
+    : random_(config.seed),
       homeDirectory_(config.homeDirectory.empty() ? PreferencesStore::DefaultDirectory() : config.homeDirectory),
       resources_(*this),
       routines_(*this),
       delayedCalls_(*this) {
-    current_ = this;
+    made_.push_back(this);
+    Scope scope(*this);
     log_.SetEcho(config.echoLog);
     for (const auto& root : config.resourceRoots) resources_.roots().AddRoot(root);
     preferences_ = std::make_unique<PreferencesStore>(homeDirectory_ / "prefs.json", &log_);
@@ -66,6 +67,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    Scope scope(*this);
     NotifySceneUnloading();
     scene_->Unload();
     scene_.reset();
@@ -73,7 +75,7 @@ Engine::~Engine() {
     systems_.clear();
     // Game services go first, newest first: they may hold on to what the engine's own made.
     while (!services_.empty()) services_.pop_back();
-    current_ = previous_;
+    std::erase(made_, this);
 }
 
 void Engine::NotifySceneUnloading() {
@@ -82,8 +84,9 @@ void Engine::NotifySceneUnloading() {
 }
 
 Engine& Engine::Current() {
-    assert(current_ && "no engine is running");
-    return *current_;
+    Engine* current = TryCurrent();
+    assert(current && "no engine is running");
+    return *current;
 }
 
 template <class F>
@@ -92,6 +95,7 @@ void Engine::ForEachSystem(F&& f) {
 }
 
 void Engine::LoadScene(const std::string& name) {
+    Scope scope(*this);
     auto file = resources_.LoadSceneFile(name);
     if (!file) throw DataError("Scenes/" + name, "", "", "no scene of that name in any resource root");
     auto next = std::make_unique<Scene>(*this, name);
@@ -106,6 +110,7 @@ void Engine::BuildSceneContent(Scene& scene, const nlohmann::json& file, const s
 }
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
+    Scope scope(*this);
     NotifySceneUnloading();
     scene_->Unload();
     // The old scene's memory lives until the end of the frame: something may be iterating it.
@@ -118,6 +123,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
 
 void Engine::Step(float unscaledDelta) {
     if (!std::isfinite(unscaledDelta) || unscaledDelta < 0.0f) unscaledDelta = 0.0f;
+    Scope scope(*this);
     stepping_ = true;
     clock_.frameCount_ += 1;
     clock_.unscaledDelta_ = unscaledDelta;
@@ -159,12 +165,14 @@ void Engine::RunPhysicsTicks() {
 }
 
 void Engine::SetFocus(bool hasFocus) {
+    Scope scope(*this);
     scene_->ForEachCreatedBehaviour([&](Behaviour& b) { Guard(*this, "focus", [&] { b.OnFocus(hasFocus); }); });
 }
 
 void Engine::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
+    Scope scope(*this);
     scene_->ForEachCreatedBehaviour([&](Behaviour& b) { Guard(*this, "quit", [&] { b.OnQuit(); }); });
 }
 

@@ -48,8 +48,10 @@ struct EngineConfig {
 // routines, delayed calls and systems. The platform owns the outer loop and calls Step once a
 // frame, so the window, a phone and the headless runner drive the same code.
 //
-// The engine made last is the current one: game code that the design reaches through
-// class-level accessors (a service's Instance, the time scale) goes through Current().
+// Game code that the design reaches through class-level accessors (a service's Instance, the
+// time scale) goes through Current(): the engine whose Step, scene load, focus or quit is
+// running on this thread, else the one made last on this thread that still lives. So two
+// engines can run side by side, in turn on one thread or each on its own.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -58,7 +60,23 @@ public:
     ~Engine();
 
     static Engine& Current();
-    static Engine* TryCurrent() { return current_; }
+    static Engine* TryCurrent() {
+        if (entered_) return entered_;
+        return made_.empty() ? nullptr : made_.back();
+    }
+    // Makes `engine` the current one while it lives, then puts back the one before. The
+    // engine's own entry points (Step, LoadScene, SetFocus, Quit) do this themselves; code
+    // that calls into one game of several from outside does it around the call.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine) : previous_(entered_) { entered_ = &engine; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        ~Scope() { entered_ = previous_; }
+
+    private:
+        Engine* previous_;
+    };
 
     Clock& time() { return clock_; }
     Log& log() { return log_; }
@@ -157,8 +175,8 @@ private:
     void ForEachSystem(F&& f);
     void NotifySceneUnloading();
 
-    static Engine* current_;
-    Engine* previous_;
+    static thread_local std::vector<Engine*> made_;  // the live engines of this thread, oldest first
+    static thread_local Engine* entered_;
 
     Clock clock_;
     Log log_;
