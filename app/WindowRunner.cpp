@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "RunnerExit.h"
-#include "ScriptPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,7 +21,6 @@ extern "C" void RequestWindowStop(int) {
     stopRequested = 1;
 }
 
-constexpr double kTimeSlack = 1e-6;
 constexpr float kFirstFrame = 1.0f / 60.0f;
 
 void WriteLine(std::FILE* out, const std::string& prefix, const std::string& text) {
@@ -33,21 +31,7 @@ void WriteLine(std::FILE* out, const std::string& prefix, const std::string& tex
 
 WindowRunner::WindowRunner(RunnerOptions options, std::filesystem::path assets,
                            std::vector<ScriptCommand> script, WindowOptions window)
-    : options_(std::move(options)),
-      assets_(std::move(assets)),
-      script_(std::move(script)),
-      window_(std::move(window)) {}
-
-WindowRunner::~WindowRunner() {
-    player_.reset();
-    engine_.reset();
-}
-
-bool WindowRunner::OpenTrace() {
-    if (options_.trace.empty() || trace_.Open(options_.trace)) return true;
-    WriteLine(stderr, "digit-runner: ", "cannot create the trace file '" + options_.trace + "'");
-    return false;
-}
+    : app_(std::move(options), std::move(assets), std::move(script)), window_(std::move(window)) {}
 
 int WindowRunner::Run() {
     std::unique_ptr<engine::platform::Window> window;
@@ -61,28 +45,15 @@ int WindowRunner::Run() {
         return kExitUsage;
     }
 
-    engine::EngineConfig config;
-    config.resourceRoots.push_back(assets_);
-    for (const auto& root : options_.dataRoots) config.resourceRoots.push_back(root);
-    config.homeDirectory = options_.home;
-    config.seed = options_.seed;
-    config.echoLog = false;
-    engine_ = std::make_unique<engine::Engine>(config);
-    events_.Attach(*engine_);
-    AttachAudio();
-    engine::Engine& engine = *engine_;
-    engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
-    player_ = std::make_unique<ScriptPlayer>(engine, trace_, std::move(script_));
-
     std::unique_ptr<engine::platform::Renderer> renderer;
-    try {
+    const bool started = app_.Start([&](engine::Engine& engine) {
+        AttachAudio(engine);
+        engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
         renderer = std::make_unique<engine::platform::Renderer>(
             engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330);
-        engine.LoadScene(options_.scene);
-    } catch (const std::exception& error) {
-        WriteLine(stderr, "digit-runner: ", error.what());
-        return kExitData;
-    }
+    });
+    if (!started) return app_.Quit();
+    engine::Engine& engine = app_.engine();
 
     stopRequested = 0;
     std::signal(SIGINT, RequestWindowStop);
@@ -92,11 +63,9 @@ int WindowRunner::Run() {
     // Frames after the first one count for the uncapped report: the first pays for start-up.
     std::uint64_t frames = 0;
     double measuredSeconds = 0.0;
-    while (!events_.dataError()) {
+    for (;;) {
         const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine);
-        player_->ApplyDue(engine.time().unscaledTime());
-        if (!open || events_.dataError() || player_->quitRequested() || ReachedEnd() || stopRequested) break;
-        engine.Step(delta);
+        if (!app_.Iterate(delta, open && !stopRequested)) break;
         window->SetVSync(window_.uncapped ? 0 : engine.time().vSyncCount);
         renderer->Draw(window->drawableSize());
         window->Present();
@@ -120,27 +89,17 @@ int WindowRunner::Run() {
         if (!renderer->SaveScreenshot(window_.screenshot, window->drawableSize()))
             WriteLine(stderr, "digit-runner: ", "cannot write the screenshot '" + window_.screenshot.string() + "'");
     }
-    if (!events_.dataError()) engine.Quit();
-
-    player_.reset();
-    renderer.reset();
-    engine_.reset();
+    const int status = app_.Quit([&] { renderer.reset(); });
     window.reset();
-    trace_.Close();
-    return events_.dataError() ? kExitData : kExitOk;
+    return status;
 }
 
-void WindowRunner::AttachAudio() {
+void WindowRunner::AttachAudio(engine::Engine& engine) {
     std::string reason;
-    auto device = engine::platform::SdlAudioBackend::Open(*engine_, reason);
+    auto device = engine::platform::SdlAudioBackend::Open(engine, reason);
     if (!device) {
-        engine_->log().Warning("[Audio] no sound device (" + reason + "); the game plays silently");
+        engine.log().Warning("[Audio] no sound device (" + reason + "); the game plays silently");
         return;
     }
-    engine_->System<engine::AudioSystem>().SetBackend(std::move(device));
+    engine.System<engine::AudioSystem>().SetBackend(std::move(device));
 }
-
-bool WindowRunner::ReachedEnd() const {
-    return options_.until && engine_->time().unscaledTime() + kTimeSlack >= *options_.until;
-}
-

@@ -4,6 +4,7 @@
 
 #include "DataValidator.h"
 #include "HeadlessRunner.h"
+#include "RunnerExit.h"
 #include "RunnerOptions.h"
 #include "ScriptParser.h"
 #include "ShippedAssets.h"
