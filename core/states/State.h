@@ -30,8 +30,9 @@ public:
     // Instance passes to a newer object of the class if there is one.
     void Retire() { retired_ = true; }
     bool retired() const { return retired_; }
-    // The engine the state was made in (null when none was running).
+    // The engine the state was made in (null when none was running, or once it is gone).
     engine::Engine* engine() const { return engine_; }
+    void ForgetEngine() { engine_ = nullptr; }
 
 protected:
     struct Events {

@@ -30,8 +30,15 @@ public:
     static void Remove(T* state) { std::erase(List(state->engine()), state); }
 
 private:
+    // A state may outlive its engine (a test's state machine made beside one): the list lets
+    // its states know when it goes, so their removal does not reach into a dead engine.
     struct PerEngine : engine::EngineService {
         using EngineService::EngineService;
+        PerEngine(const PerEngine&) = delete;
+        PerEngine& operator=(const PerEngine&) = delete;
+        ~PerEngine() override {
+            for (T* state : live) state->ForgetEngine();
+        }
         std::vector<T*> live;
     };
     static std::vector<T*>& List(engine::Engine* engine) {

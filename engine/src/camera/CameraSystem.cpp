@@ -31,7 +31,14 @@ VirtualCamera* CameraSystem::ChooseLive() const {
 
 VirtualCamera::Pose CameraSystem::LivePose(VirtualCamera& camera) {
     VirtualCamera::Pose pose = camera.ComputePose();
-    if (auto* noise = camera.object().FindComponent<CameraNoise>(); noise && noise->isActiveAndEnabled()) {
+    // The noise on the live camera's object, from the index: no search of the object's components.
+    CameraNoise* noise = nullptr;
+    for (CameraNoise* candidate : engine().scene().Active<CameraNoise>())
+        if (&candidate->object() == &camera.object()) {
+            noise = candidate;
+            break;
+        }
+    if (noise) {
         noise->Advance(engine().time().deltaTime());
         pose.position += pose.rotation * noise->positionOffset();
         pose.rotation = glm::normalize(pose.rotation * EulerToQuat(noise->rotationOffset()));
