@@ -302,10 +302,18 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, 
     int mesh = Resolve(drawer);
     MeshInstance instance;
     instance.model = world;
+    int texture = -1;
     if (const Material* material = drawer.material.get()) {
         const MaterialLook& look = material->look();
         instance.color = look.color;
         instance.emissionAndLit = glm::vec4(look.emission, look.lit ? 1.0f : 0.0f);
+        if (!material->texture().empty()) {
+            if (material->textureRegistry_ != meshes_) {
+                material->textureRegistry_ = meshes_;
+                material->textureId_ = LoadTexture(material->texture(), &drawer.object());
+            }
+            texture = material->textureId_;
+        }
     }
     Bounds local;
     if (mesh >= 0) {
@@ -318,8 +326,9 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, 
         instance.model = glm::scale(glm::translate(world, drawer.boundsCenter), drawer.boundsSize);
         local = meshes_->bounds(mesh);
         instance.color.a *= kStandInOpacity;
+        texture = -1;
     }
-    AddBody(mesh, -1, instance, local, out);
+    AddBody(mesh, texture, instance, local, out);
 }
 
 void DrawListBuilder::AddModel(const ModelDrawer& drawer, const glm::mat4& world, DrawList& out) {

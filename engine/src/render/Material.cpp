@@ -132,7 +132,9 @@ void Material::OnLoaded(ReadContext& context) {
 }
 
 void Material::Reflect(TypeBuilder<Material>& type) {
-    type.Field("shader", &Material::shaderName_).Field("properties", &Material::values_);
+    type.Field("shader", &Material::shaderName_)
+        .Field("properties", &Material::values_)
+        .Field("texture", &Material::texture_);
 }
 
 ENGINE_REFLECT(Material, "Material") {

@@ -242,6 +242,22 @@ TEST_F(DrawListTest, SpritesDrawTheirPictureRectAndABrokenPictureIsReportedOnce)
     EXPECT_NE(warnings_[0].find("does not decode"), std::string::npos) << warnings_[0];
 }
 
+TEST_F(DrawListTest, AMaterialsPictureSplitsTheDrawOfItsMesh) {
+    MeshDrawer& plain = Body("plain", {0, 0, 10});
+    MeshDrawer& pictured = Body("pictured", {1, 0, 10});
+    MeshDrawer& again = Body("pictured too", {2, 0, 10});
+    pictured.material->SetTexture("Textures/TwoRows");
+    again.material = pictured.material;
+    const auto& list = Frame();
+    ASSERT_EQ(list.batches.size(), 2u) << "one draw per mesh and picture";
+    EXPECT_EQ(list.batches[0].texture, -1);
+    EXPECT_EQ(list.batches[0].count, 1u);
+    EXPECT_GE(list.batches[1].texture, 0);
+    EXPECT_EQ(list.batches[1].count, 2u);
+    EXPECT_EQ(backend_.texture(list.batches[1].texture).height, 2);
+    (void)plain;
+}
+
 TEST_F(DrawListTest, AModelDrawsEachPartWhereItsNodesPutItAndABadFileIsReportedOnce) {
     SceneObject& holder = scene().CreateObject("Holder");
     holder.SetLocalPosition({0, 0, 10});

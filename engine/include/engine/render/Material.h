@@ -14,9 +14,11 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-// A shader and the values of its properties, by name. As a data file:
+// A shader and the values of its properties, by name, and optionally a picture. As a data file:
 //   {"type": "Material", "fields": {"shader": "Shader Graphs/Bar",
 //                                   "properties": {"_Amount": 0.5, "_Color": [1, 0.4, 0, 1]}}}
+// "texture" names a PNG picture (a resource path without ".png") that a mesh drawn with the
+// material shows on its UVs, tinted by "_Color".
 // A float is written as a number, a vector or colour as 2 to 4 numbers (a colour of 3 gets
 // alpha 1). Every property in a file must be one its shader declares, of the right kind.
 //
@@ -51,6 +53,12 @@ public:
     bool HasProperty(std::string_view name) const;
 
     const MaterialLook& look() const;
+    // The picture's resource path; empty for none.
+    const std::string& texture() const { return texture_; }
+    void SetTexture(std::string resourcePath) {
+        texture_ = std::move(resourcePath);
+        textureRegistry_ = nullptr;
+    }
 
     // A copy with the same shader and values that can change on its own. It reports the
     // resource path of the material it was copied from.
@@ -83,6 +91,12 @@ private:
     Values values_;
     mutable MaterialLook look_;
     mutable bool lookStale_ = true;
+    std::string texture_;
+
+    // The renderer's id for the picture, with the registry it was found in.
+    friend class DrawListBuilder;
+    mutable const void* textureRegistry_ = nullptr;
+    mutable int textureId_ = -1;
 };
 
 }  // namespace engine
