@@ -450,7 +450,7 @@ void DrawListBuilder::AddImage(const Image& image, DrawList& out) {
     q.uvMin = q.uvMax = solid;
     int texture = -1;
     const Material* material = image.material.get();
-    if (material && material->shader().name() == "Shader Graphs/Bar") {
+    if (material && material->look().bar) {
         q.fill = UiFill::Liquid;
         q.color *= material->GetColor("_Color");
         q.background = material->GetColor("_BackgroundColor");

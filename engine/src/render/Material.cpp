@@ -101,6 +101,7 @@ const MaterialLook& Material::look() const {
         look_.emission = glm::vec3(GetColor("_EmissionColor"));
         look_.lit = shader_->name() != "Unlit";
         look_.sky = shader_->name() == "Sky Gradient";
+        look_.bar = shader_->name() == "Shader Graphs/Bar";
         lookStale_ = false;
     }
     return look_;
