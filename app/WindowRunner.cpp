@@ -80,6 +80,7 @@ int WindowRunner::Run() {
         std::fprintf(stdout, "uncapped: %llu frames in %.2f s, %.1f frames per second\n",
                      static_cast<unsigned long long>(frames - 1), measuredSeconds,
                      static_cast<double>(frames - 1) / measuredSeconds);
+    std::fflush(stdout);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     // The last frame is drawn again rather than read after the swap, whose back buffer holds

@@ -1,3 +1,4 @@
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -30,9 +31,7 @@ protected:
             GTEST_SKIP() << "no GL context here: " << error.what();
         }
         // One folder per test: ctest runs tests side by side.
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dr-platform-render-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = TestDirectory("platform-render");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::EngineConfig config;

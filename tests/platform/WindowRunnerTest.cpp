@@ -1,3 +1,4 @@
+#include "TestDirectory.h"
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -28,9 +29,7 @@ class WindowRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // One folder per test: ctest runs tests side by side.
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dr-platform-runner-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = TestDirectory("platform-runner");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
