@@ -45,6 +45,7 @@ in vec4 vExtra;
 uniform sampler2D uAtlas;
 uniform sampler2D uPicture;
 uniform int uPictured;
+uniform int uNoAtlas;
 uniform float uTime;
 out vec4 fragColor;
 void main() {
@@ -69,7 +70,7 @@ void main() {
         fragColor = vColor * texture(uPicture, vUv);
         return;
     }
-    float d = texture(uAtlas, vUv).r;
+    float d = uNoAtlas != 0 ? 1.0 : texture(uAtlas, vUv).r;
     float soft = max(fwidth(d), 0.001);
     fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, d));
 }
@@ -88,7 +89,8 @@ UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures)
       timeUniform_(program_.Uniform("uTime")),
       atlasUniform_(program_.Uniform("uAtlas")),
       pictureUniform_(program_.Uniform("uPicture")),
-      picturedUniform_(program_.Uniform("uPictured")) {
+      picturedUniform_(program_.Uniform("uPictured")),
+      noAtlasUniform_(program_.Uniform("uNoAtlas")) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
@@ -145,6 +147,8 @@ void UiDrawer::Draw(const DrawList& list) {
     glUniform1f(timeUniform_, list.time);
     glUniform1i(atlasUniform_, 0);
     glUniform1i(pictureUniform_, 1);
+    // Without a glyph atlas (a renderer given no font) rectangles still cover their area.
+    glUniform1i(noAtlasUniform_, list.fontTexture < 0 ? 1 : 0);
     textures_->Bind(list.fontTexture, 0);
     for (const DrawBatch& batch : list.batches) {
         if (batch.pass != DrawPass::Ui) continue;

@@ -34,7 +34,7 @@ private:
 
     const TextureLibrary* textures_;
     ShaderProgram program_;
-    GLint projectionUniform_, timeUniform_, atlasUniform_, pictureUniform_, picturedUniform_;
+    GLint projectionUniform_, timeUniform_, atlasUniform_, pictureUniform_, picturedUniform_, noAtlasUniform_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     std::size_t capacity_ = 0;
