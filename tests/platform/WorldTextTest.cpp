@@ -6,6 +6,8 @@
 #include "engine/EngineFixture.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/FontData.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/WorldText.h"
@@ -89,6 +91,24 @@ TEST_F(WorldTextTest, OutlineReachIsClampedToTheFieldAndHiddenTextIsNotDrawn) {
     Box();
     EXPECT_TRUE(backend_.lastFrame().textVertices.empty()) << "a label behind the camera is culled";
     EXPECT_EQ(backend_.lastFrame().culled, 1u);
+}
+
+TEST_F(WorldTextTest, LabelsSortWithSeeThroughBodiesBackToFront) {
+    Label("far", {0, 0, 30});
+    Label("near", {0, 0, 10});
+    SceneObject& glass = scene().CreateObject("Glass");
+    glass.SetLocalPosition({0, 0, 20});
+    auto& drawer = glass.CreateComponent<engine::MeshDrawer>();
+    drawer.material = std::make_shared<engine::Material>();
+    drawer.material->SetColor("_Color", {1, 1, 1, 0.5f});
+    renderer_->Draw({720, 1280});
+    const auto& list = backend_.lastFrame();
+    std::vector<std::pair<DrawPass, float>> order;
+    for (const auto& batch : list.batches)
+        order.emplace_back(batch.pass, batch.pass == DrawPass::Text ? list.textVertices[batch.first].position.z
+                                                                    : list.instances[batch.first].model[3].z);
+    EXPECT_EQ(order, (std::vector<std::pair<DrawPass, float>>{
+                         {DrawPass::Text, 30.0f}, {DrawPass::Transparent, 20.0f}, {DrawPass::Text, 10.0f}}));
 }
 
 }  // namespace

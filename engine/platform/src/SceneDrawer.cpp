@@ -231,6 +231,7 @@ SceneDrawer::~SceneDrawer() {
 }
 
 void SceneDrawer::Draw(const DrawList& list) {
+    textUploaded_ = false;
     const glm::vec4& clear = list.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
@@ -308,12 +309,15 @@ void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch
     glDisable(GL_CULL_FACE);
     glBindVertexArray(textVertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
-    const std::size_t bytes = list.textVertices.size() * sizeof(TextVertex);
-    if (bytes > textCapacity_) {
-        textCapacity_ = std::max(bytes, textCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textCapacity_), nullptr, GL_STREAM_DRAW);
+    if (!textUploaded_) {
+        const std::size_t bytes = list.textVertices.size() * sizeof(TextVertex);
+        if (bytes > textCapacity_) {
+            textCapacity_ = std::max(bytes, textCapacity_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textCapacity_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.textVertices.data());
+        textUploaded_ = true;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.textVertices.data());
     if (!textProgram_) {
         textProgram_ = std::make_unique<ShaderProgram>(dialect_, "world text", kTextVertex, kTextFragment);
         textUniforms_ = {textProgram_->Uniform("uViewProjection"), textProgram_->Uniform("uAtlas")};

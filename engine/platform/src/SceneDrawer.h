@@ -43,6 +43,7 @@ private:
     GLuint textVertexArray_ = 0;
     GLuint textBuffer_ = 0;
     std::size_t textCapacity_ = 0;
+    bool textUploaded_ = false;  // this frame's text vertices are in the buffer
     GLuint particleVertexArray_ = 0;
     GLuint particleBuffer_ = 0;
     std::size_t particleCapacity_ = 0;

@@ -49,6 +49,10 @@ std::uint64_t TransparentKey(int mesh, int texture, float depth) {
            (static_cast<std::uint64_t>(mesh & 0x3FFF) << 10) | static_cast<std::uint64_t>((texture + 1) & 0x3FF);
 }
 
+// Texts in the world sort among the see-through bodies by depth, under a mesh id of their own.
+constexpr int kTextMesh = -2;
+constexpr int kTextKeyMesh = 0x3FFF;
+
 DrawPass PassOf(std::uint64_t key) {
     return static_cast<DrawPass>(key >> 56);
 }
@@ -82,6 +86,7 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     out.Clear();
     items_.clear();
     unsorted_.clear();
+    textRanges_.clear();
     uiItems_.clear();
     SetUpView(viewportSize, out);
     for (const SceneObject* root : engine_->scene().roots())
@@ -102,6 +107,15 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     for (const Item& item : items_) {
         const DrawPass pass = PassOf(item.key);
         if (pass != DrawPass::Opaque) placeShadows();
+        if (item.mesh == kTextMesh) {
+            const TextRange& range = textRanges_[item.instance];
+            DrawBatch* text = out.batches.empty() ? nullptr : &out.batches.back();
+            if (text && text->pass == DrawPass::Text && text->first + text->count == range.first)
+                text->count += range.count;
+            else
+                out.batches.push_back({DrawPass::Text, -1, fontTexture_, range.first, range.count});
+            continue;
+        }
         const DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
         if (!last || last->pass != pass || last->mesh != item.mesh || last->texture != item.texture)
             out.batches.push_back(
@@ -112,9 +126,6 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     placeShadows();
     if (!out.particles.empty())
         out.batches.push_back({DrawPass::Particles, -1, -1, 0, static_cast<std::uint32_t>(out.particles.size())});
-    if (!out.textVertices.empty())
-        out.batches.push_back(
-            {DrawPass::Text, -1, fontTexture_, 0, static_cast<std::uint32_t>(out.textVertices.size())});
 
     std::sort(uiItems_.begin(), uiItems_.end(), [](const UiItem& a, const UiItem& b) {
         return a.canvasOrder != b.canvasOrder ? a.canvasOrder < b.canvasOrder : a.sequence < b.sequence;
@@ -387,6 +398,7 @@ void DrawListBuilder::AddWorldText(const WorldText& text, const glm::mat4& world
         ++out.culled;
         return;
     }
+    const auto first = static_cast<std::uint32_t>(out.textVertices.size());
     const float reach = std::clamp(text.outlineWidth * font_->pixelHeight() / font_->distanceRange(), 0.0f, 0.45f);
     const glm::vec4 outline(glm::vec3(text.outlineColor), reach);
     for (const GlyphQuad& g : glyphs_) {
@@ -402,6 +414,10 @@ void DrawListBuilder::AddWorldText(const WorldText& text, const glm::mat4& world
         const TextVertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
         out.textVertices.insert(out.textVertices.end(), {a, b, c, a, c, d});
     }
+    const float depth = glm::dot(center - eye_, forward_);
+    items_.push_back({TransparentKey(kTextKeyMesh, -1, depth), static_cast<std::uint32_t>(textRanges_.size()),
+                      kTextMesh, fontTexture_});
+    textRanges_.push_back({first, static_cast<std::uint32_t>(out.textVertices.size()) - first});
 }
 
 void DrawListBuilder::AddParticles(const ParticleEmitter& emitter, DrawList& out) {

@@ -10,8 +10,9 @@ namespace engine {
 // back, writing depth, so that the sky after them (at the far plane) and everything covered
 // fails the depth test before its pixels are shaded: software GL is bound by fill. The blob
 // shadows darken the ground next (flat soft discs, not writing depth). Transparent
-// bodies blend over both, back to front, without writing depth, then the particles and the
-// texts in the world; the UI covers the lot.
+// bodies and the texts in the world blend over both, back to front together, without writing
+// depth, then the particles; the UI covers the lot. (Text batches carry their own pass tag
+// though they sort with the see-through bodies.)
 enum class DrawPass : std::uint8_t { Opaque, Sky, Shadows, Transparent, Particles, Text, Ui };
 
 // What one drawn copy of a mesh sends to the GPU.

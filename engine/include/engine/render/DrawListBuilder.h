@@ -34,7 +34,8 @@ struct TypeInfo;
 // body gets a sort key (pass, mesh, texture, depth): opaque ones group by mesh and texture and
 // run front to back inside each group, so one draw call serves every copy of a mesh whatever
 // its colour; see-through ones run back to front. Every buffer keeps its capacity, so a steady
-// scene builds its list without allocating.
+// scene builds its list without allocating. Texts in the world sort among the see-through
+// bodies by depth, so a label behind a pane of glass is drawn before the glass.
 //
 // Files are read when something first names them (pictures of sprites, model files); one that
 // cannot be read is reported once and drawn as nothing.
@@ -94,6 +95,11 @@ private:
     std::vector<Item> items_;
     std::vector<Item> sortScratch_;
     std::vector<MeshInstance> unsorted_;
+    // Each world text's vertices, which its item in the sort refers to.
+    struct TextRange {
+        std::uint32_t first, count;
+    };
+    std::vector<TextRange> textRanges_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<Particle> particleScratch_;
     // UI elements in the order they are met, painted by canvas order and then that order.
