@@ -16,7 +16,6 @@
 namespace {
 
 constexpr float kHealthStep = 0.17f;
-constexpr int kMaxShownDigits = 4;
 
 // Rounds halves to the even neighbour. A quotient that is not a number or infinite (a punch
 // budget of 0) gives 0, and one beyond the int range saturates, where a plain conversion
@@ -35,10 +34,6 @@ int SaturatingSubtract(int a, int b) {
     int result = 0;
     if (!__builtin_sub_overflow(a, b, &result)) return result;
     return b > 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-}
-
-bool IsZero(const glm::vec3& v) {
-    return glm::dot(v, v) < 1e-10f;
 }
 
 }  // namespace
@@ -160,85 +155,20 @@ void EnemiesScript::PlayLandingEffects() {
         if (particleSystems[i]) particleSystems[i]->Play();
 }
 
-void EnemiesScript::TriggerAnim(const std::string& animName) {
-    const std::array<const engine::Handle<engine::SceneObject>*, 4> rows{&firstRow, &secondRow, &thirdRow, &fourthRow};
-    const std::array<const std::vector<engine::Handle<engine::SceneObject>>*, 4> lists{
-        &firstRowList, &secondRowList, &thirdRowList, &fourthRowList};
-    const std::array<int, 4> indices{_firstRowIndex, _secondRowIndex, _thirdRowIndex, _fourthRowIndex};
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const auto& list = *lists[row];
-        const int index = indices[row];
-        if (index < 0 || static_cast<std::size_t>(index) >= list.size()) continue;
-        engine::SceneObject* model = list[static_cast<std::size_t>(index)].Get();
-        const engine::SceneObject* rowObject = rows[row]->Get();
-        if (!model || !rowObject || !model->activeSelf() || !rowObject->activeSelf()) continue;
-        if (auto* animator = model->FindComponent<engine::AnimationController>()) animator->RaiseTrigger(animName);
-    }
-}
-
-bool EnemiesScript::IsFirstRowShown() const {
-    if (_firstRowIndex < 0 || static_cast<std::size_t>(_firstRowIndex) >= firstRowList.size()) return false;
-    const engine::SceneObject* model = firstRowList[static_cast<std::size_t>(_firstRowIndex)].Get();
-    const engine::SceneObject* row = firstRow.Get();
-    return model && row && model->activeSelf() && row->activeSelf();
-}
+void EnemiesScript::TriggerAnim(const std::string& animName) { DigitRows::TriggerAnim(animName); }
 
 void EnemiesScript::CheckMyNumber() {
-    const int number = enemiesNumber();
-    if (number < 0) return;
-    // Digits in written order: the first row shows the most significant one.
-    int count = 1;
-    for (int rest = number / 10; rest > 0; rest /= 10) ++count;
-    int shown = number;
-    if (count > kMaxShownDigits) {
+    std::array<int, kRows> digits{};
+    int count = WrittenOrder(enemiesNumber(), digits);
+    if (count < 1) return;
+    if (count > kRows) {
         // Longer numbers keep the rows as they are, but a boss with no digit model shown yet
         // shows 9999: its punches land through the shown models' animation events, and a boss
         // that cannot punch leaves the fight without an end.
-        if (IsFirstRowShown()) return;
-        shown = 9999;
-        count = kMaxShownDigits;
+        if (IsShown(0)) return;
+        count = WrittenOrder(9999, digits);
     }
-    std::array<int, kMaxShownDigits> digits{};
-    for (int i = count - 1, rest = shown; i >= 0; --i, rest /= 10) digits[static_cast<std::size_t>(i)] = rest % 10;
-    const auto at = [](float x) { return glm::vec3(x, 0.0f, 0.0f); };
-    switch (count) {
-        case 1:
-            ToggleRow(true, false, false, false);
-            ChangeNumberObjects(digits[0], 0, 0, 0);
-            SetNumberPosition(at(0.0f), at(0.0f), at(0.0f), at(0.0f));
-            break;
-        case 2:
-            ToggleRow(true, true, false, false);
-            ChangeNumberObjects(digits[0], digits[1], 0, 0);
-            SetNumberPosition(at(0.6f), at(-0.6f), at(0.0f), at(0.0f));
-            break;
-        case 3:
-            ToggleRow(true, true, true, false);
-            ChangeNumberObjects(digits[0], digits[1], digits[2], 0);
-            SetNumberPosition(at(1.2f), at(0.001f), at(-1.2f), at(0.0f));
-            break;
-        default:
-            ToggleRow(true, true, true, true);
-            ChangeNumberObjects(digits[0], digits[1], digits[2], digits[3]);
-            SetNumberPosition(at(1.6f), at(0.55f), at(-0.55f), at(-1.6f));
-            break;
-    }
-}
-
-void EnemiesScript::ChangeNumberObjects(int firstRowIndex, int secondRowIndex, int thirdRowIndex, int fourthRowIndex) {
-    _firstRowIndex = firstRowIndex;
-    _secondRowIndex = secondRowIndex;
-    _thirdRowIndex = thirdRowIndex;
-    _fourthRowIndex = fourthRowIndex;
-    SetFalseNumbers();
-    const std::array<std::vector<engine::Handle<engine::SceneObject>>*, 4> lists{&firstRowList, &secondRowList,
-                                                                                 &thirdRowList, &fourthRowList};
-    const std::array<int, 4> indices{firstRowIndex, secondRowIndex, thirdRowIndex, fourthRowIndex};
-    for (std::size_t row = 0; row < lists.size(); ++row) {
-        const int index = indices[row];
-        if (index < 0 || static_cast<std::size_t>(index) >= lists[row]->size()) continue;
-        if (engine::SceneObject* model = (*lists[row])[static_cast<std::size_t>(index)].Get()) model->SetActive(true);
-    }
+    Lay(count, digits);
     // The first display, at the first frame, is silent; every later refresh greets anew.
     if (isFirst == 0) {
         isFirst = 1;
@@ -246,27 +176,6 @@ void EnemiesScript::ChangeNumberObjects(int firstRowIndex, int secondRowIndex, i
     }
     TriggerAnim("isBegin");
     ++isFirst;
-}
-
-void EnemiesScript::SetFalseNumbers() {
-    for (auto* list : {&firstRowList, &secondRowList, &thirdRowList, &fourthRowList})
-        for (const auto& model : *list)
-            if (model) model->SetActive(false);
-}
-
-void EnemiesScript::SetNumberPosition(const glm::vec3& firstRowPos, const glm::vec3& secondRowPos,
-                                      const glm::vec3& thirdRowPos, const glm::vec3& fourthRowPos) {
-    if (firstRow) firstRow->SetLocalPosition(firstRowPos);
-    if (secondRow && !IsZero(secondRowPos)) secondRow->SetLocalPosition(secondRowPos);
-    if (thirdRow && !IsZero(thirdRowPos)) thirdRow->SetLocalPosition(thirdRowPos);
-    if (fourthRow && !IsZero(fourthRowPos)) fourthRow->SetLocalPosition(fourthRowPos);
-}
-
-void EnemiesScript::ToggleRow(bool firstRowBool, bool secondRowBool, bool thirdRowBool, bool fourthRowBool) {
-    if (firstRow) firstRow->SetActive(firstRowBool);
-    if (secondRow) secondRow->SetActive(secondRowBool);
-    if (thirdRow) thirdRow->SetActive(thirdRowBool);
-    if (fourthRow) fourthRow->SetActive(fourthRowBool);
 }
 
 void EnemiesScript::SetFalseGloveList() {

@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "gameplay/DigitRows.h"
 
 class CharacterScript;
 class NumberScript;
@@ -20,18 +21,10 @@ class TypeBuilder;
 
 // The boss at the end of a level: shows its own number on four digit rows (most significant
 // digit first), strikes the player on a timer and is knocked away by the player's final kick.
-// Its number is the NumberScript on its own object.
-class EnemiesScript : public engine::Behaviour {
+// Its number is the NumberScript on its own object; its rows are the shared display (DigitRows).
+class EnemiesScript : public engine::Behaviour, public DigitRows {
 public:
     float attackTime = 0.0f;
-    engine::Handle<engine::SceneObject> firstRow;
-    engine::Handle<engine::SceneObject> secondRow;
-    engine::Handle<engine::SceneObject> thirdRow;
-    engine::Handle<engine::SceneObject> fourthRow;
-    std::vector<engine::Handle<engine::SceneObject>> firstRowList;
-    std::vector<engine::Handle<engine::SceneObject>> secondRowList;
-    std::vector<engine::Handle<engine::SceneObject>> thirdRowList;
-    std::vector<engine::Handle<engine::SceneObject>> fourthRowList;
     std::vector<engine::Handle<engine::SceneObject>> gloveList;
     engine::Handle<CharacterScript> characterScript;
     std::vector<engine::Handle<engine::ParticleEmitter>> particleSystems;
@@ -62,12 +55,6 @@ public:
 
 private:
     void CheckMyNumber();
-    bool IsFirstRowShown() const;
-    void ChangeNumberObjects(int firstRowIndex, int secondRowIndex, int thirdRowIndex, int fourthRowIndex);
-    void SetFalseNumbers();
-    void SetNumberPosition(const glm::vec3& firstRowPos, const glm::vec3& secondRowPos,
-                           const glm::vec3& thirdRowPos, const glm::vec3& fourthRowPos);
-    void ToggleRow(bool firstRowBool, bool secondRowBool, bool thirdRowBool, bool fourthRowBool);
     void SetFalseGloveList();
     void PlayKnockBack(const glm::vec3& p);
     void PlayLandingEffects();
@@ -77,10 +64,6 @@ private:
     int enemiesNumber() const;
     void SetEnemiesNumber(int value);
 
-    int _firstRowIndex = 0;
-    int _secondRowIndex = 0;
-    int _thirdRowIndex = 0;
-    int _fourthRowIndex = 0;
     int _firstNumber = 0;
     int counter = 0;
     int isFirst = 0;

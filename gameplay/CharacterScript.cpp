@@ -28,16 +28,6 @@ using Ostrale::Core::States::GamePlayState;
 
 namespace {
 
-// Local x of the four rows for one to four digits; a zero entry is left where it is.
-constexpr std::array<std::array<float, 4>, 4> kRowX{{
-    {0.0f, 0.0f, 0.0f, 0.0f},
-    {0.6f, -0.6f, 0.0f, 0.0f},
-    {1.2f, 0.001f, -1.2f, 0.0f},
-    {1.6f, 0.55f, -0.55f, -1.6f},
-}};
-
-bool IsNonZero(const glm::vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z >= 1e-10f; }
-
 void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -170,86 +160,25 @@ void CharacterScript::ReportLoss() {
 }
 
 bool CharacterScript::ShowDigits(std::int32_t number, bool forFight) {
-    int count = NumberMath::DigitCount(number);
-    if (count < 1) return false;
-    if (count > 4) {
+    if (number <= 0) return false;
+    std::array<int, kRows> digits{};
+    int count = UnitsFirst(number, digits);
+    if (count > kRows) {
         // Longer numbers keep what the rows show. Rows that show nothing yet (a start number of
         // five digits) show the most they can: the fight's blows are landed by the shown digit
         // models' animation events, so a player with no model shown would never strike.
         if (IsShown(0)) return false;
-        number = 9999;
-        count = 4;
+        count = UnitsFirst(9999, digits);
     }
-    std::array<int, 4> digits{};
-    for (int row = 0; row < count; ++row, number /= 10) digits[static_cast<std::size_t>(row)] = number % 10;
-
-    ToggleRow(count >= 1, count >= 2, count >= 3, count >= 4);
-    if (forFight) {
-        ChangeNumberObjectsForFight(digits[0], digits[1], digits[2], digits[3]);
-    } else {
-        ChangeNumberObjects(digits[0], digits[1], digits[2], digits[3]);
-    }
-    const std::array<float, 4>& x = kRowX[static_cast<std::size_t>(count - 1)];
-    SetNumberPosition({x[0], 0.0f, 0.0f}, {x[1], 0.0f, 0.0f}, {x[2], 0.0f, 0.0f}, {x[3], 0.0f, 0.0f});
+    Lay(count, digits, &engine().log(), "[CharacterScript] " + object().Path());
+    // The player's own part of the display: a run that has begun greets the new models, and
+    // the collision box widens with the rows (it never narrows again).
+    if (!forFight && isStart)
+        for (int row = 0; row < kRows; ++row)
+            if (engine::AnimationController* animator = ShownAnimator(row)) animator->SetBool("isStart", true);
+    if (box_ && count >= 2) box_->size = {2.7f, 2.0f, 0.65f};
+    if (box_ && count >= 3) box_->size = {4.0f, 1.5f, 0.65f};
     return true;
-}
-
-void CharacterScript::ToggleRow(bool firstRowBool, bool secondRowBool, bool thirdRowBool, bool fourthRowBool) {
-    SetActive(firstRow, firstRowBool);
-    SetActive(secondRow, secondRowBool);
-    SetActive(thirdRow, thirdRowBool);
-    SetActive(fourthRow, fourthRowBool);
-}
-
-void CharacterScript::SetFalseNumbers() {
-    for (int row = 0; row < 4; ++row) {
-        for (const ObjectHandle& model : RowList(row)) SetActive(model, false);
-    }
-}
-
-void CharacterScript::ChangeNumberObjects(int firstRowIndex, int secondRowIndex, int thirdRowIndex,
-                                          int fourthRowIndex) {
-    ChangeNumberObjectsForFight(firstRowIndex, secondRowIndex, thirdRowIndex, fourthRowIndex);
-    if (!isStart) return;
-    for (int row = 0; row < 4; ++row) {
-        if (engine::AnimationController* animator = ShownAnimator(row)) animator->SetBool("isStart", true);
-    }
-}
-
-void CharacterScript::ChangeNumberObjectsForFight(int firstRowIndex, int secondRowIndex, int thirdRowIndex,
-                                                  int fourthRowIndex) {
-    _firstRowIndex = firstRowIndex;
-    _secondRowIndex = secondRowIndex;
-    _thirdRowIndex = thirdRowIndex;
-    _fourthRowIndex = fourthRowIndex;
-    SetFalseNumbers();
-    for (int row = 0; row < 4; ++row) {
-        const int index = RowIndex(row);
-        if (index < 0) continue;
-        const std::vector<ObjectHandle>& list = RowList(row);
-        if (static_cast<std::size_t>(index) >= list.size() || !list[static_cast<std::size_t>(index)]) {
-            static constexpr std::array<const char*, 4> kNames{"firstRowList", "secondRowList", "thirdRowList",
-                                                              "fourthRowList"};
-            engine().log().Error("[CharacterScript] " + object().Path() + " " + kNames[static_cast<std::size_t>(row)] +
-                                 " has no digit model at index " + std::to_string(index));
-            continue;
-        }
-        list[static_cast<std::size_t>(index)]->SetActive(true);
-    }
-}
-
-void CharacterScript::SetNumberPosition(glm::vec3 firstRowPos, glm::vec3 secondRowPos, glm::vec3 thirdRowPos,
-                                        glm::vec3 fourthRowPos) {
-    if (firstRow) firstRow->SetLocalPosition(firstRowPos);
-    if (IsNonZero(secondRowPos)) {
-        if (secondRow) secondRow->SetLocalPosition(secondRowPos);
-        if (box_) box_->size = {2.7f, 2.0f, 0.65f};
-    }
-    if (IsNonZero(thirdRowPos)) {
-        if (thirdRow) thirdRow->SetLocalPosition(thirdRowPos);
-        if (box_) box_->size = {4.0f, 1.5f, 0.65f};
-    }
-    if (IsNonZero(fourthRowPos) && fourthRow) fourthRow->SetLocalPosition(fourthRowPos);
 }
 
 void CharacterScript::SetNumberScale() {
@@ -265,59 +194,9 @@ void CharacterScript::SetNumberScale() {
     if (childCharacter) childCharacter->SetLocalScale(glm::vec3(1.0f) * s);
 }
 
-const std::vector<CharacterScript::ObjectHandle>& CharacterScript::RowList(int row) const {
-    switch (row) {
-        case 0: return firstRowList;
-        case 1: return secondRowList;
-        case 2: return thirdRowList;
-        default: return fourthRowList;
-    }
-}
+void CharacterScript::TriggerAnim(const std::string& animName) { DigitRows::TriggerAnim(animName); }
 
-const CharacterScript::ObjectHandle& CharacterScript::RowObject(int row) const {
-    switch (row) {
-        case 0: return firstRow;
-        case 1: return secondRow;
-        case 2: return thirdRow;
-        default: return fourthRow;
-    }
-}
-
-std::int32_t CharacterScript::RowIndex(int row) const {
-    switch (row) {
-        case 0: return _firstRowIndex;
-        case 1: return _secondRowIndex;
-        case 2: return _thirdRowIndex;
-        default: return _fourthRowIndex;
-    }
-}
-
-engine::AnimationController* CharacterScript::ShownAnimator(int row) const {
-    if (!IsShown(row)) return nullptr;
-    return RowList(row)[static_cast<std::size_t>(RowIndex(row))]->FindComponent<engine::AnimationController>();
-}
-
-bool CharacterScript::IsShown(int row) const {
-    const ObjectHandle& rowObject = RowObject(row);
-    const std::vector<ObjectHandle>& list = RowList(row);
-    const int index = RowIndex(row);
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
-    const ObjectHandle& model = list[static_cast<std::size_t>(index)];
-    // Only the model's and its row's own flags count, as designers switch rows, not parents.
-    return model && rowObject && model->activeSelf() && rowObject->activeSelf();
-}
-
-void CharacterScript::TriggerAnim(const std::string& animName) {
-    for (int row = 0; row < 4; ++row) {
-        if (engine::AnimationController* animator = ShownAnimator(row)) animator->RaiseTrigger(animName);
-    }
-}
-
-void CharacterScript::ChangeAnim(const std::string& animName, bool active) {
-    for (int row = 0; row < 4; ++row) {
-        if (engine::AnimationController* animator = ShownAnimator(row)) animator->SetBool(animName, active);
-    }
-}
+void CharacterScript::ChangeAnim(const std::string& animName, bool active) { DigitRows::ChangeAnim(animName, active); }
 
 void CharacterScript::OnContactEnter(engine::Collider& other) {
     engine::SceneObject& gate = other.object();
@@ -406,7 +285,7 @@ void CharacterScript::OnFightStart() {
 }
 
 void CharacterScript::SetTrueGloves() {
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < kRows; ++row) {
         for (const ObjectHandle& model : RowList(row)) {
             const FightingNumbers* gloves = model ? model->FindComponent<FightingNumbers>() : nullptr;
             if (!gloves) continue;

@@ -8,6 +8,7 @@
 #include "core/Singleton.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "gameplay/DigitRows.h"
 
 class EnemiesScript;
 class NumberScript;
@@ -24,23 +25,15 @@ class TypeBuilder;
 
 // The player: its number and the digit rows that show it, its reactions to gates, obstacles
 // and the finish gate, and its side of the boss fight. It sits on the player's own object,
-// next to the player's NumberScript, SwerveMovement and collision box.
-class CharacterScript : public Ostrale::Helpers::Singleton<CharacterScript> {
+// next to the player's NumberScript, SwerveMovement and collision box. Its digit rows are the
+// shared display (DigitRows); the player's digits run from the units upward.
+class CharacterScript : public Ostrale::Helpers::Singleton<CharacterScript>, public DigitRows {
 public:
     using ObjectHandle = engine::Handle<engine::SceneObject>;
 
     engine::Handle<EnemiesScript> enemiesScript;
     ObjectHandle finishPoint;
     ObjectHandle childCharacter;
-
-    ObjectHandle firstRow;
-    ObjectHandle secondRow;
-    ObjectHandle thirdRow;
-    ObjectHandle fourthRow;
-    std::vector<ObjectHandle> firstRowList;
-    std::vector<ObjectHandle> secondRowList;
-    std::vector<ObjectHandle> thirdRowList;
-    std::vector<ObjectHandle> fourthRowList;
 
     ObjectHandle camera1;
     ObjectHandle camera2;
@@ -84,8 +77,6 @@ public:
     std::int32_t myPunchCount() const { return _myPunchCount; }
     bool isStarted() const { return isStart; }
     bool canAttackNow() const { return canAttack; }
-    // The digit value each row shows (first row = units).
-    std::int32_t RowIndex(int row) const;
 
     static void Reflect(engine::TypeBuilder<CharacterScript>& type);
 
@@ -99,12 +90,6 @@ private:
     void OnStart();
     void LoadUpgradeState();
 
-    void ToggleRow(bool firstRowBool, bool secondRowBool, bool thirdRowBool, bool fourthRowBool);
-    void ChangeNumberObjects(int firstRowIndex, int secondRowIndex, int thirdRowIndex, int fourthRowIndex);
-    void ChangeNumberObjectsForFight(int firstRowIndex, int secondRowIndex, int thirdRowIndex, int fourthRowIndex);
-    void SetFalseNumbers();
-    void SetNumberPosition(glm::vec3 firstRowPos, glm::vec3 secondRowPos, glm::vec3 thirdRowPos,
-                           glm::vec3 fourthRowPos);
     void SetNumberScale();
     // Rows, indices and positions for a number of one to four digits; false otherwise.
     bool ShowDigits(std::int32_t number, bool forFight);
@@ -119,16 +104,8 @@ private:
     void OnFightStart();
     void SetTrueGloves();
 
-    const std::vector<ObjectHandle>& RowList(int row) const;
-    const ObjectHandle& RowObject(int row) const;
-    bool IsShown(int row) const;
-    engine::AnimationController* ShownAnimator(int row) const;
     SwerveMovement* Movement();
 
-    std::int32_t _firstRowIndex = 0;
-    std::int32_t _secondRowIndex = 0;
-    std::int32_t _thirdRowIndex = 0;
-    std::int32_t _fourthRowIndex = 0;
     bool isStart = false;
     bool isAttack = false;
     bool canAttack = false;
