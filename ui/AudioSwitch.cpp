@@ -4,14 +4,13 @@
 #include "engine/PreferencesStore.h"
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/ui/Toggle.h"
 
 namespace Ostrale::Core::UI {
 
 void AudioSwitch::OnCreate() {
     const bool on = engine().preferences().GetInt(KEY_AUDIO, 1) != 0;
     // Quietly: the stored choice is applied, not made again.
-    if (auto* toggle = object().FindComponent<engine::Toggle>()) toggle->SetOnQuietly(on);
+    if (toggle) toggle->SetOnQuietly(on);
     Show(on);
 }
 
@@ -24,17 +23,26 @@ void AudioSwitch::SetAudio(bool isEnable) {
 
 void AudioSwitch::Show(bool isEnable) {
     engine().System<engine::AudioSystem>().SetMuted(!isEnable);
+    if (label) label->text = isEnable ? onText : offText;
+    if (background) background->color = isEnable ? onBackgroundColor : offBackgroundColor;
     if (!icon) return;
     icon->sprite = isEnable ? onSprite : offSprite;
     icon->color = isEnable ? onColor : offColor;
 }
 
 void AudioSwitch::Reflect(engine::TypeBuilder<AudioSwitch>& type) {
-    type.Field("icon", &AudioSwitch::icon)
+    type.Field("toggle", &AudioSwitch::toggle)
+        .Field("icon", &AudioSwitch::icon)
         .Field("onSprite", &AudioSwitch::onSprite)
         .Field("offSprite", &AudioSwitch::offSprite)
         .Field("onColor", &AudioSwitch::onColor)
         .Field("offColor", &AudioSwitch::offColor)
+        .Field("background", &AudioSwitch::background)
+        .Field("onBackgroundColor", &AudioSwitch::onBackgroundColor)
+        .Field("offBackgroundColor", &AudioSwitch::offBackgroundColor)
+        .Field("label", &AudioSwitch::label)
+        .Field("onText", &AudioSwitch::onText)
+        .Field("offText", &AudioSwitch::offText)
         .Operation("SetAudio", &AudioSwitch::SetAudio);
 }
 

@@ -13,13 +13,12 @@
 #include "ScriptParser.h"
 #include "ScriptPlayer.h"
 #include "TraceWriter.h"
-#include "core/states/LevelSuccessState.h"
-#include "core/states/StateBrain.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/services/Haptics.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace {
@@ -79,6 +78,20 @@ protected:
         auto* source = holder ? holder->FindComponent<engine::AudioSource>() : nullptr;
         return source && source->isPlaying();
     }
+    // Plays the playthrough script that wins level 1 until the win jingle starts.
+    void WinLevelOne() {
+        TraceWriter trace;
+        ScriptPlayer script(*engine_, trace,
+                            ScriptParser::ParseFile(fs::path(DR_TEST_DATA_DIR) / "app/playthrough/win_level1.txt"));
+        while (engine_->time().unscaledTime() < 40.0 && !Playing("Win")) {
+            script.ApplyDue(engine_->time().unscaledTime());
+            engine_->Step(kFrame);
+        }
+    }
+    std::string TextAt(const std::string& path) {
+        engine::SceneObject* object = engine_->scene().FindByPath(path);
+        return object ? object->FindComponent<engine::Text>()->text : "(none)";
+    }
     std::uintmax_t Written() const { return fs::exists(output_) ? fs::file_size(output_) : 0; }
 
     fs::path work_;
@@ -87,16 +100,7 @@ protected:
 };
 
 TEST_F(GameSoundTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
-    TraceWriter trace;
-    ScriptPlayer script(*engine_, trace,
-                        ScriptParser::ParseFile(fs::path(DR_TEST_DATA_DIR) / "app/playthrough/win_level1.txt"));
-    using Ostrale::Core::States::LevelSuccessState;
-    const double limit = 40.0;
-    while (engine_->time().unscaledTime() < limit) {
-        script.ApplyDue(engine_->time().unscaledTime());
-        engine_->Step(kFrame);
-        if (LevelSuccessState* success = LevelSuccessState::Instance(); success && Playing("Win")) break;
-    }
+    WinLevelOne();
     ASSERT_TRUE(Playing("Win")) << "no win jingle by " << engine_->time().unscaledTime() << " s";
     EXPECT_GE(engine_->Service<engine::Haptics>().requests(), 2);  // the kick and the win at least
 
@@ -114,6 +118,19 @@ TEST_F(GameSoundTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
     EXPECT_EQ(Peak(output_, afterSwitch), 0.0f) << "sound goes on after the switch";
     EXPECT_TRUE(Playing("Music"));  // unheard, not stopped
     EXPECT_EQ(engine_->preferences().GetInt("audioOn", 1), 0);
+}
+
+// The success panel counts the reward up from +0 to what the win paid (3.2 x 30 = 96) while
+// the balance shows the new total, as the economy writes it.
+TEST_F(GameSoundTest, TheSuccessPanelCountsTheRewardUp) {
+    WinLevelOne();
+    for (int i = 0; i < 18; ++i) engine_->Step(kFrame);
+    const int halfway = std::stoi(TextAt("UI/Success/WinPanelReward").substr(1));
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 96);
+    for (int i = 0; i < 30; ++i) engine_->Step(kFrame);
+    EXPECT_EQ(TextAt("UI/Success/WinPanelReward"), "+96");
+    EXPECT_EQ(TextAt("UI/Success/WinPanelCoinText"), "146");
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+#include "TestDirectory.h"
+
+#include <stb_truetype.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIRect.h"
+#include "ui/UITemplate.h"
+
+// The phone conventions every screen of the shipped UI is held to, on the 720-pixel-wide screen
+// at each portrait shape from 9:16 to 9:21: every element inside the screen and the important
+// ones clear of the system bars, no two elements of one screen on top of each other, buttons a
+// thumb can hit, texts that fit their boxes and stand out from what is behind them.
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PixelRect;
+
+constexpr float kWidth = 720.0f;
+constexpr float kHeights[] = {1280.0f, 1440.0f, 1560.0f, 1680.0f};  // 9:16, 9:18, 9:19.5, 9:21
+constexpr float kTopMargin = 80.0f;     // status bar and notch
+constexpr float kBottomMargin = 48.0f;  // the gesture bar
+constexpr float kSideMargin = 16.0f;
+constexpr float kMinTarget = 96.0f;  // 48 dp at 2 pixels a dp
+constexpr double kMinContrast = 4.5;
+
+// Texts the game writes at run time, at their longest: the check measures these, not the
+// authored placeholder.
+const std::map<std::string, std::string> kLongestText = {
+    {"LevelText", "Level Canyon"},     {"CoinText", "99999"},           {"StartNumberText", "999"},
+    {"NextStartNumberText", "1000"},   {"StartNumberCoinText", "9999"}, {"KickPowerText", "x9.8"},
+    {"NextKickPowerText", "x10.0"},    {"KickPowerCoinText", "9999"},   {"WinPanelStartNumber", "9999"},
+    {"WinPanelKickPower", "x10.0"},    {"WinPanelCoinText", "99999"},   {"WinPanelReward", "+99999"},
+};
+
+// Widths of DejaVu Sans Bold, the font the UI is drawn with, at a pixel height.
+class FontMeasure {
+public:
+    FontMeasure() {
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::ios::binary);
+        font_.assign(std::istreambuf_iterator<char>(in), {});
+        ok_ = !font_.empty() && stbtt_InitFont(&info_, font_.data(), 0);
+    }
+    bool ok() const { return ok_; }
+    float Width(const std::string& text, float pixelHeight) const {
+        const float scale = stbtt_ScaleForPixelHeight(&info_, pixelHeight);
+        float width = 0.0f;
+        for (unsigned char c : text) {
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&info_, c, &advance, &bearing);
+            width += static_cast<float>(advance) * scale;
+        }
+        return width;
+    }
+
+private:
+    std::vector<unsigned char> font_;
+    stbtt_fontinfo info_{};
+    bool ok_ = false;
+};
+
+double Luminance(glm::vec3 c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(glm::vec3 a, glm::vec3 b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    const glm::vec2 low = glm::max(a.min, b.min), high = glm::min(a.max(), b.max());
+    return high.x - low.x > 0.5f && high.y - low.y > 0.5f;
+}
+
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+    return inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f &&
+           inner.max().x <= outer.max().x + 0.5f && inner.max().y <= outer.max().y + 0.5f;
+}
+
+std::string Describe(const PixelRect& r) {
+    std::ostringstream out;
+    out << "(" << r.min.x << ", " << r.min.y << " " << r.size.x << "x" << r.size.y << ")";
+    return out.str();
+}
+
+struct Element {
+    const engine::SceneObject* object = nullptr;
+    PixelRect rect;
+    int order = 0;                  // drawing order: the hierarchy's
+    bool optional = false;          // authored hidden: shown by the game when it is needed
+    const engine::SceneObject* optionalRoot = nullptr;
+    const engine::Image* image = nullptr;
+    const engine::Text* text = nullptr;
+    bool target = false;            // a button or a toggle
+};
+
+bool IsAncestor(const engine::SceneObject* a, const engine::SceneObject* b) {
+    for (const engine::SceneObject* p = b->parent(); p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+class UILayoutCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!font_.ok()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+        engine::EngineConfig config;
+        config.resourceRoots = {DR_ASSETS_DIR};
+        config.homeDirectory = TestDirectory("ui-layout-check");
+        fs::remove_all(config.homeDirectory);
+        config.echoLog = false;
+        engine_ = std::make_unique<engine::Engine>(config);
+    }
+    void TearDown() override {
+        if (engine_) fs::remove_all(engine_->homeDirectory());
+    }
+
+    void Collect(const engine::SceneObject& object, bool optional, const engine::SceneObject* optionalRoot,
+                 std::vector<Element>& out, bool isPanelRoot) {
+        const bool hidden = !isPanelRoot && !object.activeSelf();
+        if (hidden && !optional) optionalRoot = &object;
+        optional = optional || hidden;
+        Element e;
+        e.object = &object;
+        e.order = static_cast<int>(order_++);
+        e.optional = optional;
+        e.optionalRoot = optionalRoot;
+        e.image = object.FindComponent<engine::Image>();
+        e.text = object.FindComponent<engine::Text>();
+        e.target = object.FindComponent<engine::Button>() || object.FindComponent<engine::Toggle>();
+        if (const auto* rect = object.FindComponent<engine::UIRect>()) e.rect = rect->rect();
+        if (e.rect.size.x > 0.0f && (e.image || e.text || e.target)) out.push_back(e);
+        for (const engine::SceneObject* child : object.children()) Collect(*child, optional, optionalRoot, out, false);
+    }
+
+    // A see-through button over a large area: a tap anywhere there; only other buttons count
+    // against it.
+    static bool IsTapArea(const Element& e) { return e.target && e.image && e.image->color.a == 0.0f && !e.text; }
+    bool IsBackdrop(const Element& e) const {
+        return e.rect.size.x >= screen_.size.x - 1.0f && e.rect.size.y >= screen_.size.y - 1.0f && !e.target;
+    }
+    std::string TextOf(const Element& e) const {
+        if (auto it = kLongestText.find(e.object->name()); it != kLongestText.end()) return it->second;
+        return e.text->text;
+    }
+    // What lies behind a text: the images drawn before it that cover its middle, over the
+    // world, which may be as light or as dark as anything.
+    double WorstContrast(const Element& text, const std::vector<Element>& all) const {
+        double worst = 1e9;
+        for (glm::vec3 world : {glm::vec3(1.0f), glm::vec3(0.0f)}) {
+            glm::vec3 behind = world;
+            for (const Element& e : all) {
+                if (e.order > text.order || !e.image || e.optional != text.optional) continue;
+                if (e.optional && e.optionalRoot != text.optionalRoot && !IsAncestor(e.object, text.object)) continue;
+                if (!e.rect.Contains(text.rect.center())) continue;
+                const float a = e.image->color.a;
+                behind = glm::vec3(e.image->color) * a + behind * (1.0f - a);
+            }
+            worst = std::min(worst, Contrast(glm::vec3(text.text->color), behind));
+        }
+        return worst;
+    }
+
+    // Every rule for one screen: the state panel and the panel shown at all times.
+    void CheckScreen(const std::string& name, const std::vector<const engine::SceneObject*>& panels) {
+        std::vector<Element> all;
+        order_ = 0;
+        for (const engine::SceneObject* panel : panels) Collect(*panel, false, nullptr, all, true);
+        const PixelRect safe{{kSideMargin, kBottomMargin},
+                             {screen_.size.x - 2 * kSideMargin, screen_.size.y - kBottomMargin - kTopMargin}};
+        for (const Element& e : all) {
+            const std::string where = name + " at 720x" + std::to_string(int(screen_.size.y)) + ": " +
+                                      e.object->Path() + " " + Describe(e.rect);
+            if (!(e.image && e.image->color.a == 0.0f && !e.text && !e.target)) {
+                EXPECT_TRUE(Inside(e.rect, screen_)) << where << " leaves the screen";
+            }
+            if ((e.text || e.target) && !IsBackdrop(e) && !IsTapArea(e)) {
+                EXPECT_TRUE(Inside(e.rect, safe)) << where << " reaches into the safe margins";
+            }
+            if (e.target) {
+                EXPECT_TRUE(e.rect.size.x >= kMinTarget && e.rect.size.y >= kMinTarget)
+                    << where << " is smaller than a thumb (" << kMinTarget << " px)";
+            }
+            if (e.text) {
+                const std::string shown = TextOf(e);
+                const float width = font_.Width(shown, e.text->fontSize);
+                EXPECT_LE(width, e.rect.size.x) << where << ": '" << shown << "' is " << width << " px wide";
+                EXPECT_LE(e.text->fontSize, e.rect.size.y) << where << ": a " << e.text->fontSize << " px font";
+                if (!shown.empty()) {
+                    const double contrast = WorstContrast(e, all);
+                    EXPECT_GE(contrast, kMinContrast) << where << ": '" << shown << "' contrast " << contrast;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Element& a = all[i];
+                const Element& b = all[j];
+                if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
+                if (IsBackdrop(a) || IsBackdrop(b)) continue;
+                if ((IsTapArea(a) || IsTapArea(b)) && !(a.target && b.target)) continue;
+                // Alternatives for one place (the tutorial hints: the game shows the one the
+                // settings choose) are never shown together.
+                if ((a.optional || b.optional) && a.object->parent() == b.object->parent() &&
+                    a.rect.min == b.rect.min && a.rect.size == b.rect.size)
+                    continue;
+                EXPECT_FALSE(Overlap(a.rect, b.rect))
+                    << name << " at 720x" << int(screen_.size.y) << ": " << a.object->Path() << " "
+                    << Describe(a.rect) << " overlaps " << b.object->Path() << " " << Describe(b.rect);
+            }
+        }
+    }
+
+    void SetScreen(float height) {
+        screen_ = {{0.0f, 0.0f}, {kWidth, height}};
+        engine_->System<engine::Input>().SetScreenSize(screen_.size);
+    }
+
+    FontMeasure font_;
+    std::unique_ptr<engine::Engine> engine_;
+    PixelRect screen_;
+    std::size_t order_ = 0;
+};
+
+TEST_F(UILayoutCheck, EveryPanelOfTheGameFitsEveryPortraitScreen) {
+    engine_->LoadScene("SampleScene");
+    for (int i = 0; i < 5; ++i) engine_->Step(1.0f / 30.0f);
+    auto* ui = engine_->scene().FindFirst<Ostrale::Core::UI::UITemplate>();
+    ASSERT_NE(ui, nullptr);
+    const struct {
+        const char* name;
+        const engine::SceneObject* panel;
+    } screens[] = {
+        {"main menu", ui->mainMenuParent.Get()}, {"gameplay", ui->gameplayParent.Get()},
+        {"pause", ui->pauseParent.Get()},        {"success", ui->successParent.Get()},
+        {"fail", ui->failParent.Get()},
+    };
+    for (float height : kHeights) {
+        SetScreen(height);
+        for (const auto& s : screens) {
+            ASSERT_NE(s.panel, nullptr) << s.name;
+            CheckScreen(s.name, {ui->defaultParent.Get(), s.panel});
+        }
+    }
+}
+
+TEST_F(UILayoutCheck, TheBootScreenFitsEveryPortraitScreen) {
+    engine_->LoadScene("Boot");
+    for (float height : kHeights) {
+        SetScreen(height);
+        for (const engine::SceneObject* root : engine_->scene().roots())
+            if (root->FindComponent<engine::Canvas>()) CheckScreen("boot", {root});
+    }
+}
+
+}  // namespace

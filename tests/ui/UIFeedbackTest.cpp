@@ -1,0 +1,52 @@
+#include "UIFixture.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "ui/UpgradeAffordability.h"
+
+namespace {
+
+using UIFeedbackTest = UITest;
+
+constexpr const char* kStartCard = "UI/MainMenu/Shop/StartNumberButton";
+constexpr const char* kKickCard = "UI/MainMenu/Shop/KickPowerButton";
+
+// A button the balance does not reach says so before it is pressed, and changes back the
+// moment the balance reaches the price again.
+TEST_F(UIFeedbackTest, UpgradeButtonsShowWhetherTheBalancePays) {
+    FreshInstall();
+    LoadUIScene();
+    auto shows = [&](const char* card) {
+        return Find(card).FindComponent<Ostrale::Core::UI::UpgradeAffordability>()->shownAffordable();
+    };
+    // 50 coins from a fresh install: both prices (30 and 50) are within reach.
+    EXPECT_EQ(shows(kStartCard), 1);
+    EXPECT_EQ(shows(kKickCard), 1);
+    ASSERT_TRUE(Click(kStartCard));
+    Steps(1);
+    EXPECT_EQ(shows(kStartCard), 0);  // 20 < 35
+    EXPECT_EQ(shows(kKickCard), 0);   // 20 < 50
+    const auto* affordability = Find(kKickCard).FindComponent<Ostrale::Core::UI::UpgradeAffordability>();
+    EXPECT_EQ(affordability->background->color, affordability->tooDearColor);
+    EXPECT_EQ(affordability->priceText->color, affordability->tooDearPriceColor);
+}
+
+// The pause panel's switch silences the game and the next start remembers it.
+TEST_F(UIFeedbackTest, TheSoundSwitchMutesAndIsRememberedAtTheNextStart) {
+    FreshInstall();
+    LoadUIScene();
+    EXPECT_FALSE(engine().System<engine::AudioSystem>().muted());
+    auto& toggle = *Find("UI/Pause/AudioToggle").FindComponent<engine::Toggle>();
+    toggle.SetOn(false);
+    EXPECT_TRUE(engine().System<engine::AudioSystem>().muted());
+    EXPECT_EQ(TextAt("UI/Pause/AudioToggle/Label"), "SOUND OFF");
+
+    MakeEngine();
+    LoadUIScene();
+    EXPECT_TRUE(engine().System<engine::AudioSystem>().muted());
+    EXPECT_FALSE(Find("UI/Pause/AudioToggle").FindComponent<engine::Toggle>()->on());
+    EXPECT_EQ(TextAt("UI/Pause/AudioToggle/Label"), "SOUND OFF");
+}
+
+}  // namespace
