@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/tween/TweenSystem.h"
 #include "gameplay/CharacterScript.h"
+#include "gameplay/GameFeedback.h"
 #include "gameplay/NumberScript.h"
 #include "ui/UpgradeManager.h"
 
@@ -127,6 +128,7 @@ void EnemiesScript::TakeHit() {
     StopAllRoutines();
     TriggerAnim("isOver");
     PlayKnockBack(standing);
+    if (GameFeedback* feedback = GameFeedback::Instance()) feedback->OnKnockOut(object());
 }
 
 void EnemiesScript::PlayKnockBack(const glm::vec3& p) {

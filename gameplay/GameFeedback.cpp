@@ -5,7 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/camera/CameraNoise.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/services/Haptics.h"
+#include "engine/tween/TweenSystem.h"
+#include "gameplay/CharacterScript.h"
 #include "services/SoundBrain.h"
 
 using Ostrale::Core::Sounds::Enum_Sounds;
@@ -31,11 +35,45 @@ void GameFeedback::OnDestroyed() {
 
 void GameFeedback::OnGate(const engine::SceneObject&, int before, int after) {
     Play(after > before ? Enum_Sounds::GateGood : Enum_Sounds::GateBad);
+    Bounce();
 }
 
 void GameFeedback::OnObstacleHit(const engine::SceneObject&) {
     Play(Enum_Sounds::Hit);
     Vibrate(hitVibration);
+    Bounce();
+    Shake();
+}
+
+void GameFeedback::OnKnockOut(const engine::SceneObject& boss) {
+    for (const char* effect : {"Trail", "CoinBurst"})
+        if (engine::SceneObject* child = boss.FindChild(effect))
+            if (auto* emitter = child->FindComponent<engine::ParticleEmitter>()) emitter->Play();
+    if (engine::SceneObject* camera = boss.FindChild("KnockOutCamera")) camera->SetActive(true);
+}
+
+// The digits sit under a "Bounce" object of the player's body, which only this squashes: the
+// body's own scale belongs to the number's size.
+void GameFeedback::Bounce() {
+    CharacterScript* player = CharacterScript::Instance();
+    engine::SceneObject* body = player ? player->childCharacter.Get() : nullptr;
+    engine::SceneObject* bounce = body ? body->FindChild("Bounce") : nullptr;
+    if (!bounce) return;
+    engine::TweenSystem& tweens = engine::Tweens(engine());
+    bounce->SetLocalScale(glm::vec3(1.0f));
+    tweens.NewSequence(*bounce)
+        .Then(tweens.ScaleLocalTo(*bounce, bounceSquash, bounceSeconds * 0.35f).WithEase(engine::Ease::OutQuad))
+        .Then(tweens.ScaleLocalTo(*bounce, glm::vec3(1.0f), bounceSeconds * 0.65f).WithEase(engine::Ease::OutCubic));
+}
+
+// The run camera carries a noise at no amplitude; a hit turns it up and lets it die away.
+void GameFeedback::Shake() {
+    CharacterScript* player = CharacterScript::Instance();
+    engine::SceneObject* camera = player ? player->camera1.Get() : nullptr;
+    auto* noise = camera ? camera->FindComponent<engine::CameraNoise>() : nullptr;
+    if (!noise) return;
+    noise->amplitudeGain = 1.0f;
+    engine::Tweens(engine()).ValueTo(*noise, noise->amplitudeGain, 0.0f, shakeSeconds).WithEase(engine::Ease::OutQuad);
 }
 
 void GameFeedback::OnPunch() { Play(Enum_Sounds::Punch); }
@@ -66,7 +104,11 @@ void GameFeedback::Play(Enum_Sounds sound) {
 void GameFeedback::Vibrate(int milliseconds) { engine().Service<engine::Haptics>().Vibrate(milliseconds); }
 
 void GameFeedback::Reflect(engine::TypeBuilder<GameFeedback>& type) {
-    type.Field("hitVibration", &GameFeedback::hitVibration).Field("winVibration", &GameFeedback::winVibration);
+    type.Field("hitVibration", &GameFeedback::hitVibration)
+        .Field("winVibration", &GameFeedback::winVibration)
+        .Field("bounceSeconds", &GameFeedback::bounceSeconds)
+        .Field("bounceSquash", &GameFeedback::bounceSquash)
+        .Field("shakeSeconds", &GameFeedback::shakeSeconds);
 }
 
 ENGINE_REFLECT(GameFeedback, "GameFeedback") { GameFeedback::Reflect(type); }

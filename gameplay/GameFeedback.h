@@ -19,6 +19,10 @@ public:
     // How long the vibrations last, in milliseconds; designer data.
     int hitVibration = 40;
     int winVibration = 120;
+    // The squash of the player's number when it changes, and the run camera's jolt on a hit.
+    float bounceSeconds = 0.25f;
+    glm::vec3 bounceSquash{1.3f, 0.75f, 1.3f};
+    float shakeSeconds = 0.45f;
 
     // A gate changed the number from `before` to `after`.
     void OnGate(const engine::SceneObject& gate, int before, int after);
@@ -27,6 +31,8 @@ public:
     void OnKick();
     void OnPlayerHit();
     void OnCoins();
+    // The kick sent the boss flying: its trail, a burst of coins and a closer camera.
+    void OnKnockOut(const engine::SceneObject& boss);
 
     // A gate that makes the number larger; the genre colours these apart from the others.
     static bool IsGoodGate(const engine::SceneObject& gate, int value);
@@ -39,6 +45,8 @@ public:
 private:
     void Play(Ostrale::Core::Sounds::Enum_Sounds sound);
     void Vibrate(int milliseconds);
+    void Bounce();
+    void Shake();
     void OnWin();
     void OnLose();
 };

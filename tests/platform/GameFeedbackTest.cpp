@@ -15,6 +15,7 @@
 #include "TraceWriter.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/CameraNoise.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/services/Haptics.h"
@@ -42,10 +43,10 @@ float Peak(const fs::path& file, std::uintmax_t from) {
 
 // The shipped game wins level 1 by the playthrough script, headless, with SDL's disk driver as
 // its sound device: what the player would hear lands in a file.
-class GameSoundTest : public ::testing::Test {
+class GameFeedbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        work_ = TestDirectory("platform-game-sound");
+        work_ = TestDirectory("platform-game-feedback");
         fs::create_directories(work_);
         output_ = work_ / "out.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -78,15 +79,25 @@ protected:
         auto* source = holder ? holder->FindComponent<engine::AudioSource>() : nullptr;
         return source && source->isPlaying();
     }
-    // Plays the playthrough script that wins level 1 until the win jingle starts.
-    void WinLevelOne() {
+    // Plays a playthrough script until `done` holds after a frame (or 40 s pass).
+    template <class Done>
+    void PlayScript(const std::string& name, Done&& done) {
         TraceWriter trace;
-        ScriptPlayer script(*engine_, trace,
-                            ScriptParser::ParseFile(fs::path(DR_TEST_DATA_DIR) / "app/playthrough/win_level1.txt"));
-        while (engine_->time().unscaledTime() < 40.0 && !Playing("Win")) {
+        ScriptPlayer script(*engine_, trace, ScriptParser::ParseFile(fs::path(DR_TEST_DATA_DIR) / "app/playthrough" / name));
+        while (engine_->time().unscaledTime() < 40.0) {
             script.ApplyDue(engine_->time().unscaledTime());
             engine_->Step(kFrame);
+            if (done()) return;
         }
+    }
+    // Plays the playthrough script that wins level 1 until the win jingle starts.
+    void WinLevelOne() {
+        PlayScript("win_level1.txt", [this] { return Playing("Win"); });
+    }
+    engine::SceneObject& Find(const std::string& path) {
+        engine::SceneObject* object = engine_->scene().FindByPath(path);
+        if (!object) throw std::runtime_error("no object at " + path);
+        return *object;
     }
     std::string TextAt(const std::string& path) {
         engine::SceneObject* object = engine_->scene().FindByPath(path);
@@ -99,7 +110,7 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-TEST_F(GameSoundTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
+TEST_F(GameFeedbackTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
     WinLevelOne();
     ASSERT_TRUE(Playing("Win")) << "no win jingle by " << engine_->time().unscaledTime() << " s";
     EXPECT_GE(engine_->Service<engine::Haptics>().requests(), 2);  // the kick and the win at least
@@ -122,7 +133,7 @@ TEST_F(GameSoundTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
 
 // The success panel counts the reward up from +0 to what the win paid (3.2 x 30 = 96) while
 // the balance shows the new total, as the economy writes it.
-TEST_F(GameSoundTest, TheSuccessPanelCountsTheRewardUp) {
+TEST_F(GameFeedbackTest, TheSuccessPanelCountsTheRewardUp) {
     WinLevelOne();
     for (int i = 0; i < 18; ++i) engine_->Step(kFrame);
     const int halfway = std::stoi(TextAt("UI/Success/WinPanelReward").substr(1));
@@ -131,6 +142,33 @@ TEST_F(GameSoundTest, TheSuccessPanelCountsTheRewardUp) {
     for (int i = 0; i < 30; ++i) engine_->Step(kFrame);
     EXPECT_EQ(TextAt("UI/Success/WinPanelReward"), "+96");
     EXPECT_EQ(TextAt("UI/Success/WinPanelCoinText"), "146");
+}
+
+// Gates squash the number, an obstacle jolts the run camera, the kick sends the boss off with
+// a camera that follows it.
+TEST_F(GameFeedbackTest, TheNumberBouncesTheCameraShakesAndFollowsTheKnockOut) {
+    float squash = 0.0f;
+    PlayScript("win_level1.txt", [&] {
+        if (engine::SceneObject* bounce = engine_->scene().FindByPath("Level_1/Player/Body/Bounce"))
+            squash = std::max(squash, std::abs(bounce->localScale().y - 1.0f));
+        const engine::SceneObject* camera = engine_->scene().FindByPath("Level_1/Boss/KnockOutCamera");
+        return camera && camera->activeSelf();
+    });
+    EXPECT_GT(squash, 0.1f);
+    EXPECT_TRUE(Find("Level_1/Boss/KnockOutCamera").activeSelf()) << "no knock-out by " << engine_->time().unscaledTime();
+
+    // Without steering the player runs into the block in the middle at z 10.
+    TearDown();
+    SetUp();
+    float shake = 0.0f;
+    PlayScript("idle_level1.txt", [&] {
+        const engine::SceneObject* camera = engine_->scene().FindByPath("Level_1/Player/RunCamera");
+        shake = camera ? camera->FindComponent<engine::CameraNoise>()->amplitudeGain : 0.0f;
+        return shake > 0.0f;
+    });
+    EXPECT_GT(shake, 0.5f);
+    for (int i = 0; i < 30; ++i) engine_->Step(kFrame);
+    EXPECT_EQ(Find("Level_1/Player/RunCamera").FindComponent<engine::CameraNoise>()->amplitudeGain, 0.0f);
 }
 
 }  // namespace
