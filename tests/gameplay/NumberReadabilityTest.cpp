@@ -12,6 +12,7 @@
 #include "core/level/LevelBrain.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/MeshDrawer.h"
 #include "fight/EnemiesScript.h"
 #include "gameplay/CharacterScript.h"
@@ -105,7 +106,7 @@ TEST_F(NumberReadabilityTest, NothingOfThePlayerIsDrawnButItsDigitsAndGloves) {
     while (!stack.empty()) {
         const engine::SceneObject* object = stack.back();
         stack.pop_back();
-        if (const auto* drawer = object->FindComponent<engine::MeshDrawer>()) {
+        if (const auto* drawer = object->FindComponent<engine::MeshDrawer>(); drawer && drawer->enabled()) {
             const bool digit = drawer->mesh.starts_with("digit_");
             const bool glove = object->parent() && object->parent()->FindComponent<engine::MeshDrawer>() &&
                                object->parent()->FindComponent<engine::MeshDrawer>()->mesh.starts_with("digit_");
@@ -113,6 +114,22 @@ TEST_F(NumberReadabilityTest, NothingOfThePlayerIsDrawnButItsDigitsAndGloves) {
         }
         for (const engine::SceneObject* child : object->children()) stack.push_back(child);
     }
+}
+
+// The player's body is not drawn, but its box still gives the player its width: dragged hard
+// to the side, its centre stops half a unit inside the track's clamp, as it always has.
+TEST_F(NumberReadabilityTest, ThePlayerKeepsItsWidthAtTheTrackEdge) {
+    Ostrale::Core::Level::LevelBrain::Require().StartLevel();
+    Frames(2);
+    auto& input = engine_->System<engine::Input>();
+    input.QueueEvent(engine::PointerPhase::Down, {360.0f, 300.0f});
+    Frames(1);
+    for (int i = 1; i <= 20; ++i) {
+        input.QueueEvent(engine::PointerPhase::Move, {360.0f + 60.0f * static_cast<float>(i), 300.0f});
+        Frames(1);
+    }
+    Frames(10);
+    EXPECT_NEAR(CharacterScript::Require().object().position().x, 2.5f, 1e-4f);
 }
 
 }  // namespace
