@@ -9,7 +9,10 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/render/WorldText.h"
 #include "gameplay/CharacterScript.h"
+#include "gameplay/GateLabel.h"
+#include "gameplay/NumberScript.h"
 #include "services/SoundBrain.h"
 
 using Ostrale::Core::Sounds::Enum_Sounds;
@@ -33,9 +36,38 @@ void GameFeedback::OnDestroyed() {
     if (auto* failed = LevelFailedState::Instance()) failed->LevelFailed_OnEntered.Remove(this, &GameFeedback::OnLose);
 }
 
-void GameFeedback::OnGate(const engine::SceneObject&, int before, int after) {
+void GameFeedback::OnGate(const engine::SceneObject& gate, int before, int after) {
     Play(after > before ? Enum_Sounds::GateGood : Enum_Sounds::GateBad);
     Bounce();
+    CharacterScript* player = CharacterScript::Instance();
+    if (!player) return;
+    // The burst takes the gate's colour; the floating text says what the gate did to the number.
+    const GateLabel* label = gate.FindComponent<GateLabel>();
+    const NumberScript* value = gate.FindComponent<NumberScript>();
+    const bool good = value && IsGoodGate(gate, value->myNumber);
+    if (engine::SceneObject* burst = player->object().FindChild("GateBurst"))
+        if (auto* emitter = burst->FindComponent<engine::ParticleEmitter>()) {
+            if (label) emitter->startColor = good ? label->goodColor : label->badColor;
+            emitter->Play();
+        }
+    const long long change = static_cast<long long>(after) - before;
+    FloatText(player->object(), (change < 0 ? "-" : "+") + std::to_string(change < 0 ? -change : change),
+              change > 0 ? riseColor : fallColor);
+}
+
+void GameFeedback::FloatText(engine::SceneObject& player, const std::string& text, const glm::vec4& color) {
+    engine::SceneObject* floating = player.FindChild("GateText");
+    auto* world = floating ? floating->FindComponent<engine::WorldText>() : nullptr;
+    if (!world) return;
+    world->text = text;
+    world->color = color;
+    engine::TweenSystem& tweens = engine::Tweens(engine());
+    tweens.FinishAll(*floating);
+    floating->SetLocalPosition(floatFrom);
+    floating->SetLocalScale(glm::vec3(1.0f));
+    tweens.NewSequence(*floating)
+        .Then(tweens.MoveLocalTo(*floating, floatFrom + glm::vec3(0.0f, floatRise, 0.0f), floatSeconds * 0.7f))
+        .Then(tweens.ScaleLocalTo(*floating, glm::vec3(0.0f), floatSeconds * 0.3f));
 }
 
 void GameFeedback::OnObstacleHit(const engine::SceneObject&) {
@@ -108,7 +140,12 @@ void GameFeedback::Reflect(engine::TypeBuilder<GameFeedback>& type) {
         .Field("winVibration", &GameFeedback::winVibration)
         .Field("bounceSeconds", &GameFeedback::bounceSeconds)
         .Field("bounceSquash", &GameFeedback::bounceSquash)
-        .Field("shakeSeconds", &GameFeedback::shakeSeconds);
+        .Field("shakeSeconds", &GameFeedback::shakeSeconds)
+        .Field("floatFrom", &GameFeedback::floatFrom)
+        .Field("floatRise", &GameFeedback::floatRise)
+        .Field("floatSeconds", &GameFeedback::floatSeconds)
+        .Field("riseColor", &GameFeedback::riseColor)
+        .Field("fallColor", &GameFeedback::fallColor);
 }
 
 ENGINE_REFLECT(GameFeedback, "GameFeedback") { GameFeedback::Reflect(type); }

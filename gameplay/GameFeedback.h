@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "core/Singleton.h"
 #include "services/Enum_Sounds.h"
@@ -23,6 +24,12 @@ public:
     float bounceSeconds = 0.25f;
     glm::vec3 bounceSquash{1.3f, 0.75f, 1.3f};
     float shakeSeconds = 0.45f;
+    // The floating text of a gate's result, rising from above the player's number.
+    glm::vec3 floatFrom{0.0f, 2.4f, 0.0f};
+    float floatRise = 1.4f;
+    float floatSeconds = 0.8f;
+    glm::vec4 riseColor{0.45f, 1.0f, 0.45f, 1.0f};
+    glm::vec4 fallColor{1.0f, 0.4f, 0.35f, 1.0f};
 
     // A gate changed the number from `before` to `after`.
     void OnGate(const engine::SceneObject& gate, int before, int after);
@@ -47,6 +54,7 @@ private:
     void Vibrate(int milliseconds);
     void Bounce();
     void Shake();
+    void FloatText(engine::SceneObject& player, const std::string& text, const glm::vec4& color);
     void OnWin();
     void OnLose();
 };

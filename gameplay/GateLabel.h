@@ -1,0 +1,30 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/render/ModelDrawer.h"
+#include "engine/render/WorldText.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+// Writes a gate's operation and value on the gate, large, and paints the gate in the colour
+// family of what it does: gates that make the number larger in one, the others (subtracting,
+// dividing, multiplying by 0 or 1) in another, so a lane can be chosen at a glance. It reads
+// the gate's number once, when the level is built; the gate's own behaviour is untouched.
+class GateLabel : public engine::Behaviour {
+public:
+    engine::Handle<engine::WorldText> label;
+    engine::Handle<engine::ModelDrawer> frame;
+    glm::vec4 goodColor{0.2f, 0.55f, 1.0f, 1.0f};
+    glm::vec4 badColor{1.0f, 0.25f, 0.25f, 1.0f};
+
+    static void Reflect(engine::TypeBuilder<GateLabel>& type);
+
+    void OnCreate() override;
+};
