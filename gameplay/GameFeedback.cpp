@@ -10,7 +10,9 @@
 #include "engine/services/Haptics.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/render/WorldText.h"
+#include "gameplay/BlockParticle.h"
 #include "gameplay/CharacterScript.h"
+#include "ui/UpgradeManager.h"
 #include "gameplay/GateLabel.h"
 #include "gameplay/NumberScript.h"
 #include "services/SoundBrain.h"
@@ -121,6 +123,17 @@ void GameFeedback::OnPlayerHit() {
 }
 
 void GameFeedback::OnCoins() { Play(Enum_Sounds::Coin); }
+
+// The same coin particles the win panel sends (the economy's effect template), started at the
+// price instead of the win panel's balance.
+void GameFeedback::OnPurchase(const engine::SceneObject& price) {
+    OnCoins();
+    UpgradeManager* upgrades = UpgradeManager::Instance();
+    if (!upgrades || !upgrades->coinParticle || !upgrades->gameCanvas || !upgrades->coinText) return;
+    engine::SceneObject& copy = engine().scene().Instantiate(*upgrades->coinParticle, upgrades->gameCanvas.Get());
+    copy.SetPosition(price.position());
+    if (BlockParticle* block = copy.FindComponent<BlockParticle>()) block->SetBlock(upgrades->coinText->object(), 0.0f);
+}
 
 void GameFeedback::OnWin() {
     Play(Enum_Sounds::Win);

@@ -38,6 +38,8 @@ public:
     void OnKick();
     void OnPlayerHit();
     void OnCoins();
+    // A purchase went through: coins fly from the price that was paid to the coin counter.
+    void OnPurchase(const engine::SceneObject& price);
     // The kick sent the boss flying: its trail, a burst of coins and a closer camera.
     void OnKnockOut(const engine::SceneObject& boss);
 

@@ -117,7 +117,8 @@ void UpgradeManager::CalculateStartNumber() {
     prefs.SetInt(KEY_MYCOIN, myCoin);
     prefs.Save();
     if (player) player->CheckMyNumber();
-    if (GameFeedback* feedback = GameFeedback::Instance()) feedback->OnCoins();
+    if (GameFeedback* feedback = GameFeedback::Instance(); feedback && startNumberCoinText)
+        feedback->OnPurchase(startNumberCoinText->object());
 }
 
 // The values reach disk with the store's next save (focus change or quit at the latest).
@@ -135,7 +136,8 @@ void UpgradeManager::CalculateKickPower() {
     prefs.SetFloat(KEY_KICKPOWER, kickPower);
     prefs.SetInt(KEY_KICKPOWERCOIN, kickPowerCoin);
     prefs.SetInt(KEY_MYCOIN, myCoin);
-    if (GameFeedback* feedback = GameFeedback::Instance()) feedback->OnCoins();
+    if (GameFeedback* feedback = GameFeedback::Instance(); feedback && kickPowerCoinText)
+        feedback->OnPurchase(kickPowerCoinText->object());
 }
 
 // The reward is fixed at the kick; the balance and both coin texts change only when the game
