@@ -3,6 +3,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIRect.h"
+#include "ui/ButtonLook.h"
 #include "ui/UpgradeAffordability.h"
 
 namespace {
@@ -47,6 +50,28 @@ TEST_F(UIFeedbackTest, TheSoundSwitchMutesAndIsRememberedAtTheNextStart) {
     EXPECT_TRUE(engine().System<engine::AudioSystem>().muted());
     EXPECT_FALSE(Find("UI/Pause/AudioToggle").FindComponent<engine::Toggle>()->on());
     EXPECT_EQ(TextAt("UI/Pause/AudioToggle/Label"), "SOUND OFF");
+}
+
+// A held finger presses the key down; lifting it, or sliding off, lets it up again.
+TEST_F(UIFeedbackTest, AButtonShowsItsPressedPictureWhileHeld) {
+    FreshInstall();
+    LoadUIScene();
+    ASSERT_TRUE(Click("UI/MainMenu/StartButton"));
+    Steps(2);
+    engine::SceneObject& pause = Find("UI/Gameplay/PauseButton");
+    const auto& look = *pause.FindComponent<Ostrale::Core::UI::ButtonLook>();
+    const glm::vec2 middle = pause.FindComponent<engine::UIRect>()->rect().center();
+    auto& input = engine().System<engine::Input>();
+    Steps(1);
+    EXPECT_FALSE(look.showsPressed());
+    input.QueueEvent(engine::PointerPhase::Down, middle);
+    Steps(1);
+    EXPECT_TRUE(look.showsPressed());
+    EXPECT_EQ(look.image->sprite, look.pressed);
+    input.QueueEvent(engine::PointerPhase::Move, middle + glm::vec2(300.0f, -300.0f));
+    Steps(1);
+    EXPECT_FALSE(look.showsPressed());
+    EXPECT_EQ(look.image->sprite, look.normal);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "ui/ButtonLook.h"
+
+#include "engine/Engine.h"
+#include "engine/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIRect.h"
+
+namespace Ostrale::Core::UI {
+
+// One rectangle test a frame; the picture changes only when the answer does.
+void ButtonLook::OnLateTick() {
+    if (!image) return;
+    const engine::Input& input = engine().System<engine::Input>();
+    const auto* rect = image->object().FindComponent<engine::UIRect>();
+    const int down = input.pointerHeld() && rect && rect->rect().Contains(input.pointerPosition()) ? 1 : 0;
+    if (down == shown_) return;
+    shown_ = down;
+    image->sprite = down ? pressed : normal;
+}
+
+void ButtonLook::Reflect(engine::TypeBuilder<ButtonLook>& type) {
+    type.Field("image", &ButtonLook::image).Field("normal", &ButtonLook::normal).Field("pressed", &ButtonLook::pressed);
+}
+
+}  // namespace Ostrale::Core::UI
+
+ENGINE_REFLECT(Ostrale::Core::UI::ButtonLook, "ButtonLook") { Ostrale::Core::UI::ButtonLook::Reflect(type); }
