@@ -1,14 +1,15 @@
 #include "engine/EulerAngles.h"
 
 #include <cmath>
-#include <glm/gtx/euler_angles.hpp>
+
+#include "engine/PortableMath.h"
 
 namespace engine {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return portable::AngleAxis(r.y, glm::vec3(0, 1, 0)) * portable::AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+           portable::AngleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 float WrapDegrees(float degrees) {
@@ -22,8 +23,15 @@ float WrapDegrees(float degrees) {
 }
 
 glm::vec3 QuatToEuler(const glm::quat& rotation) {
-    float y = 0, x = 0, z = 0;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(rotation)), y, x, z);
+    // The angles of Ry·Rx·Rz read off the rotation matrix (as glm's extractEulerAngleYXZ does,
+    // with the portable arc tangent).
+    const glm::mat4 m = glm::mat4_cast(glm::normalize(rotation));
+    const float y = portable::Atan2(m[2][0], m[2][2]);
+    const float cosX = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    const float x = portable::Atan2(-m[2][1], cosX);
+    const float sinY = portable::Sin(y);
+    const float cosY = portable::Cos(y);
+    const float z = portable::Atan2(sinY * m[1][2] - cosY * m[1][0], cosY * m[0][0] - sinY * m[0][2]);
     return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }
 

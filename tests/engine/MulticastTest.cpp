@@ -26,6 +26,7 @@ struct DerivedRecorder : Recorder {};
 // Owns a life token like a component; the name lives in the object so a call after
 // destruction reads freed memory, which the sanitizer build reports.
 struct Living {
+    Living(Calls* c, std::string n) : calls(c), name(std::move(n)) {}
     Calls* calls;
     std::string name;
     LifeTokenPtr token = std::make_shared<LifeToken>();

@@ -7,6 +7,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/EulerAngles.h"
+#include "engine/PortableMath.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/animation/AnimationSystem.h"
@@ -401,7 +402,7 @@ bool AnimationController::ApplyPose() {
             case AnimatedProperty::Rotation: {
                 const glm::quat rotation = EulerToQuat(curve.SampleVector(t));
                 target->SetLocalRotation(
-                    weight < 1.0f ? glm::slerp(binding.fadeFromRotation, rotation, weight) : rotation);
+                    weight < 1.0f ? portable::Slerp(binding.fadeFromRotation, rotation, weight) : rotation);
                 break;
             }
             case AnimatedProperty::Scale: {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/PortableMath.h"
 #include "engine/TypeRegistry.h"
 
 namespace engine {
@@ -13,9 +14,9 @@ constexpr double kTwoPi = 6.283185307179586;
 // Three sines of unrelated frequencies per axis: smooth, never quite repeating, within -1..1,
 // and the same on every run.
 float Wobble(double phase, double seed) {
-    return static_cast<float>(0.5 * std::sin(kTwoPi * phase + seed) +
-                              0.3 * std::sin(kTwoPi * 2.17 * phase + seed * 1.7) +
-                              0.2 * std::sin(kTwoPi * 4.73 * phase + seed * 2.9));
+    return static_cast<float>(0.5 * portable::Sin(kTwoPi * phase + seed) +
+                              0.3 * portable::Sin(kTwoPi * 2.17 * phase + seed * 1.7) +
+                              0.2 * portable::Sin(kTwoPi * 4.73 * phase + seed * 2.9));
 }
 
 glm::vec3 Wobble3(double phase, double seed) {

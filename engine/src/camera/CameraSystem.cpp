@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EulerAngles.h"
+#include "engine/PortableMath.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraNoise.h"
 
@@ -64,7 +65,7 @@ void CameraSystem::AfterLateTick() {
         const float t = std::clamp(blendElapsed_ / blendDuration_, 0.0f, 1.0f);
         const float eased = t * t * (3.0f - 2.0f * t);
         pose.position = glm::mix(blendFrom_.position, pose.position, eased);
-        pose.rotation = glm::slerp(blendFrom_.rotation, pose.rotation, eased);
+        pose.rotation = portable::Slerp(blendFrom_.rotation, pose.rotation, eased);
     }
     main->object().SetPosition(pose.position);
     main->object().SetRotation(pose.rotation);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/PortableMath.h"
+
 namespace engine {
 
 namespace {
@@ -27,14 +29,14 @@ float InOut(int exponent, float t) {
 }
 
 float InExpo(float t) {
-    return std::exp2(10.0f * t - 10.0f);
+    return portable::Exp2(10.0f * t - 10.0f);
 }
 float OutExpo(float t) {
-    return 1.0f - std::exp2(-10.0f * t);
+    return 1.0f - portable::Exp2(-10.0f * t);
 }
 float InOutExpo(float t) {
-    if (t < 0.5f) return std::exp2(20.0f * t - 10.0f) / 2.0f;
-    return (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
+    if (t < 0.5f) return portable::Exp2(20.0f * t - 10.0f) / 2.0f;
+    return (2.0f - portable::Exp2(-20.0f * t + 10.0f)) / 2.0f;
 }
 
 }  // namespace
@@ -48,11 +50,11 @@ float ApplyEase(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1.0f - std::cos(t * kHalfPi);
+            return 1.0f - portable::Cos(t * kHalfPi);
         case Ease::OutSine:
-            return std::sin(t * kHalfPi);
+            return portable::Sin(t * kHalfPi);
         case Ease::InOutSine:
-            return (1.0f - std::cos(t * 2.0f * kHalfPi)) / 2.0f;
+            return (1.0f - portable::Cos(t * 2.0f * kHalfPi)) / 2.0f;
         case Ease::InQuad:
             return In(2, t);
         case Ease::OutQuad:

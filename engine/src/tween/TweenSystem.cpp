@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/EulerAngles.h"
+#include "engine/PortableMath.h"
 #include "engine/SceneObject.h"
 #include "tween/TweenRecord.h"
 
@@ -32,7 +33,7 @@ glm::vec3 SignedEuler(const glm::quat& rotation) {
 glm::quat Turn(const TweenRecord& r, float t) {
     if (t <= 0.0f) return r.fromRotation;
     if (t >= 1.0f) return r.toRotation;
-    if (r.rotationMode == RotationMode::Shortest) return glm::slerp(r.fromRotation, r.toRotation, t);
+    if (r.rotationMode == RotationMode::Shortest) return portable::Slerp(r.fromRotation, r.toRotation, t);
     return EulerToQuat(glm::mix(r.from, r.to, t));
 }
 

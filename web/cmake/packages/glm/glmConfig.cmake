@@ -1,0 +1,6 @@
+include(${CMAKE_CURRENT_LIST_DIR}/../HostHeaders.cmake)
+if(NOT TARGET glm::glm)
+  dr_stage_host_headers(glm)
+  add_library(glm::glm INTERFACE IMPORTED)
+  set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/host-headers)
+endif()
