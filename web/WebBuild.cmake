@@ -1,38 +1,78 @@
 # The WebAssembly build, included by the top-level CMakeLists when the compiler is emscripten
 # (web/cmake/Toolchain.cmake). It builds the engine core and the game as the native build does,
-# and two programs of them: the headless runner for node (its traces are compared with the
-# native runner's) and the game for the browser page.
+# and three programs of them: the game for the browser page (game.js), the headless runner for
+# node (digit-runner.js; its traces are compared with the native runner's) and the engine's
+# tests for node (digit-web-tests.js).
 
-# The window runner is the desktop's; the browser has its own.
+# What Debian links as shared libraries is compiled in here, quietly: it is not our code.
+target_sources(engine_core PRIVATE ${CMAKE_SOURCE_DIR}/web/src/ThirdParty.cpp)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/web/src/ThirdParty.cpp PROPERTIES COMPILE_OPTIONS -w)
+
+# The runner's parts that every program here shares: script, trace, tracers, options.
 get_target_property(DR_RUNNER_SOURCES digit-runner SOURCES)
-list(FILTER DR_RUNNER_SOURCES EXCLUDE REGEX ".*/app/WindowRunner\\.cpp$")
-set_target_properties(digit-runner PROPERTIES SOURCES "${DR_RUNNER_SOURCES}")
+set(DR_RUNNER_PARTS ${DR_RUNNER_SOURCES})
+list(FILTER DR_RUNNER_PARTS EXCLUDE REGEX ".*/app/(main|WindowRunner|HeadlessRunner)\\.cpp$")
+add_library(runner_parts OBJECT ${DR_RUNNER_PARTS})
+target_include_directories(runner_parts PUBLIC ${CMAKE_SOURCE_DIR}/app)
+target_link_libraries(runner_parts PUBLIC game engine_core PRIVATE dr_warnings)
+target_compile_definitions(runner_parts PRIVATE DR_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 
 # The headless runner under node: the host's file system as it is, the exit status as the
 # process's, and the same options as natively. Compiled synchronously: node's own fetch
 # cannot read a file path, and the loader would try it first.
-set_target_properties(digit-runner PROPERTIES SUFFIX ".js")
-target_link_options(digit-runner PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
-                    -sWASM_ASYNC_COMPILATION=0)
+set_target_properties(digit-runner PROPERTIES SOURCES "${CMAKE_SOURCE_DIR}/app/main.cpp;${CMAKE_SOURCE_DIR}/app/HeadlessRunner.cpp"
+                      SUFFIX ".js")
+target_link_libraries(digit-runner PRIVATE runner_parts)
+set(DR_NODE_LINK -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+target_link_options(digit-runner PRIVATE ${DR_NODE_LINK})
 
-# The engine's and the game's own tests, run under node: the same cases on the browser build's
-# compiler, standard library and C library as on the desktop's. Left out are the runner's tests
-# (they start the native executable) and the desktop window's. GoogleTest comes as sources
-# with Debian's package, built here with the rest.
+# The browser's platform: the page's canvas, events, sound, storage and vibration
+# (engine/browser), and the desktop's GL back end, which speaks WebGL 2 as GLES 3.0.
+file(GLOB DR_BROWSER_SOURCES CONFIGURE_DEPENDS engine/browser/src/*.cpp)
+add_library(engine_browser OBJECT ${DR_BROWSER_SOURCES})
+target_include_directories(engine_browser PUBLIC engine/browser/include)
+target_link_libraries(engine_browser PUBLIC engine_core PRIVATE dr_warnings)
+
+file(GLOB DR_GL_SOURCES CONFIGURE_DEPENDS engine/platform/src/*.cpp)
+list(FILTER DR_GL_SOURCES EXCLUDE REGEX ".*/(Window|WindowEvents|FramePacer|SdlAudioBackend)\\.cpp$")
+add_library(engine_gl OBJECT ${DR_GL_SOURCES})
+target_include_directories(engine_gl PUBLIC engine/platform/include PRIVATE engine/platform/src)
+target_link_libraries(engine_gl PUBLIC engine_core PRIVATE PkgConfig::STB dr_warnings)
+# The baked models and glyph atlas come from the desktop build's baking tools (they run on the
+# host), packed with the assets.
+set(DR_HOST_BAKED_DIR "${CMAKE_SOURCE_DIR}/build/release/baked" CACHE PATH "The native build's baked assets")
+target_compile_definitions(engine_gl PRIVATE DR_BAKED_DIR="/baked")
+
+file(GLOB DR_PAGE_SOURCES CONFIGURE_DEPENDS web/src/*.cpp)
+list(FILTER DR_PAGE_SOURCES EXCLUDE REGEX ".*/ThirdParty\\.cpp$")
+add_executable(digit-web ${DR_PAGE_SOURCES})
+target_link_libraries(digit-web PRIVATE runner_parts engine_browser engine_gl game engine_core dr_warnings)
+set_target_properties(digit-web PROPERTIES OUTPUT_NAME game SUFFIX ".js")
+target_link_options(digit-web PRIVATE
+  -sENVIRONMENT=web -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+  -lidbfs.js -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${DR_HOST_BAKED_DIR}@/baked")
+set_property(TARGET digit-web APPEND PROPERTY LINK_DEPENDS ${DR_HOST_BAKED_DIR}/Models/Digits.glb)
+
+# The engine's own tests, run under node: the same cases on the browser build's compiler,
+# standard library and C library as on the desktop's (the game's are played through by the
+# trace comparisons; compiling them too would double CI's time for the browser build).
+# GoogleTest comes as sources with Debian's package, built here with the rest.
 if(EXISTS /usr/src/googletest/googletest/src/gtest-all.cc)
   add_library(web_gtest STATIC /usr/src/googletest/googletest/src/gtest-all.cc
                                /usr/src/googletest/googlemock/src/gmock-all.cc)
   target_include_directories(web_gtest SYSTEM PUBLIC /usr/src/googletest/googletest/include
                              /usr/src/googletest/googlemock/include
                              PRIVATE /usr/src/googletest/googletest /usr/src/googletest/googlemock)
-  file(GLOB_RECURSE DR_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-  list(FILTER DR_WEB_TEST_SOURCES EXCLUDE REGEX ".*/tests/(app|bench|platform)/.*")
+  file(GLOB_RECURSE DR_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/engine/*.cpp)
   add_executable(digit-web-tests ${DR_WEB_TEST_SOURCES} /usr/src/googletest/googletest/src/gtest_main.cc)
   target_include_directories(digit-web-tests PRIVATE tests)
-  target_link_libraries(digit-web-tests PRIVATE game engine_core web_gtest dr_warnings)
+  target_link_libraries(digit-web-tests PRIVATE runner_parts game engine_core web_gtest dr_warnings)
   target_compile_definitions(digit-web-tests PRIVATE DR_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
-                             DR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+                             DR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data" DR_BAKED_DIR="${DR_HOST_BAKED_DIR}")
   set_target_properties(digit-web-tests PROPERTIES SUFFIX ".js")
-  target_link_options(digit-web-tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
-                      -sWASM_ASYNC_COMPILATION=0)
+  target_link_options(digit-web-tests PRIVATE ${DR_NODE_LINK})
 endif()

@@ -13,3 +13,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1")
 # every compile. The configurations under packages/ stage just the header-only libraries.
 set(glm_DIR ${CMAKE_CURRENT_LIST_DIR}/packages/glm CACHE PATH "" FORCE)
 set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/packages/nlohmann_json CACHE PATH "" FORCE)
+set(TinyGLTF_DIR ${CMAKE_CURRENT_LIST_DIR}/packages/TinyGLTF CACHE PATH "" FORCE)
+# pkg-config sees only the descriptions made for this build (headers, no host libraries).
+set(ENV{PKG_CONFIG_LIBDIR} ${CMAKE_CURRENT_LIST_DIR}/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")

@@ -27,17 +27,22 @@ void GlBackend::AddTexture(int id, const TextureData& texture) {
 }
 
 void GlBackend::Draw(const DrawList& list) {
+#ifndef __EMSCRIPTEN__
+    // A browser queues no frames of its own accord, and WebGL refuses to wait on a fence.
     if (lastFrame_) {
         glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
         glDeleteSync(lastFrame_);
         lastFrame_ = nullptr;
     }
+#endif
     // The driver compiles its shader variants on first use, inside the draws.
     const DriverAllocationScope driver;
     glViewport(0, 0, list.viewportSize.x, list.viewportSize.y);
     scene_->Draw(list);
     ui_->Draw(list);
+#ifndef __EMSCRIPTEN__
     lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 }  // namespace engine::platform

@@ -1,0 +1,8 @@
+include(${CMAKE_CURRENT_LIST_DIR}/../HostHeaders.cmake)
+# The header only: the browser build compiles the loader itself (web/src/ThirdParty.cpp), where
+# the desktop links Debian's library.
+if(NOT TARGET TinyGLTF::TinyGLTF)
+  dr_stage_host_headers(tiny_gltf.h)
+  add_library(TinyGLTF::TinyGLTF INTERFACE IMPORTED)
+  set_target_properties(TinyGLTF::TinyGLTF PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/host-headers)
+endif()
