@@ -1,0 +1,201 @@
+"""The game in headless Chromium, as a phone's browser runs it: the page loads and shows the
+main menu, level 1 is won through real touch events, the progress survives a reload, the page
+installs and plays offline, and a browser without WebGL 2 gets a message instead of a blank
+page. Also the browser's own trace of the level-1 win, byte for byte the native runner's.
+
+The touch test steps the game by hand (?manual): it sends each touch between two frames at
+the time the headless script would, so the route is the scripted one whatever the speed of the
+software renderer."""
+import base64
+import json
+import math
+import os
+import pathlib
+import subprocess
+import tempfile
+import unittest
+
+import browser
+from test_trace import NATIVE_RUNNER, WIN_SCRIPT, DUMP_TIMES, script_with_dumps
+
+DT = 1.0 / 30.0
+# Lines of the renderer and the sound device: the headless runner has neither.
+PLATFORM_LOG_PREFIXES = ('"text":"[Renderer]', '"text":"[Audio]', '"text":"[Storage]')
+
+
+def parse_script(path):
+    commands = []
+    for line in path.read_text().splitlines():
+        body = line.split("#", 1)[0].split()
+        if body:
+            commands.append((float(body[0]), body[1], body[2:]))
+    return commands
+
+
+def trace_lines(driver):
+    return driver.execute_script("return Module.drOutput.slice()")
+
+
+def has_record(lines, **fields):
+    wanted = [f'"{key}":"{value}"' for key, value in fields.items()]
+    return any(all(w in line for w in wanted) for line in lines)
+
+
+class Page:
+    """The game page in one browser, stepped by hand."""
+
+    def __init__(self, driver, address):
+        self.driver = driver
+        self.address = address
+
+    def open(self, query):
+        self.driver.get(self.address + "?" + query)
+        browser.wait_for(self.driver, "window.Module && Module.drFirstFrameAt", 60, "the first frame")
+
+    def time(self):
+        return self.driver.execute_script("return Module._dr_test_time()")
+
+    def step(self, frames):
+        if frames > 0:
+            self.driver.execute_script("Module._dr_test_step(arguments[0])", frames)
+
+    def step_until(self, t):
+        # A command at T meets the first frame that starts at or after T, as in the runner.
+        self.step(math.ceil((t - self.time()) / DT - 1e-3))
+
+    def css(self, x, y):
+        """The game's screen pixels (720 wide, y up from the bottom) as viewport CSS pixels."""
+        left, top, width, height = self.driver.execute_script(
+            "const r = document.getElementById('canvas').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+        scale = width / 720.0
+        return left + x * scale, top + height - y * scale
+
+    def button(self, name):
+        xy = self.driver.execute_script(
+            "const name = arguments[0]; const size = lengthBytesUTF8(name) + 1;"
+            "const text = Module._malloc(size); stringToUTF8(name, text, size);"
+            "const out = Module._malloc(8);"
+            "const ok = Module._dr_test_button(text, out);"
+            "const xy = [Module.HEAPF32[out >> 2], Module.HEAPF32[(out >> 2) + 1]];"
+            "Module._free(text); Module._free(out); return ok ? xy : null;", name)
+        if xy is None:
+            raise AssertionError(f"no active button '{name}' on the screen")
+        return xy
+
+    def tap(self, x, y):
+        cx, cy = self.css(x, y)
+        browser.touch(self.driver, "touchStart", cx, cy)
+        browser.touch(self.driver, "touchEnd")
+
+
+class BrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.profile = tempfile.TemporaryDirectory(prefix="dr-web-profile-")
+        cls.server = browser.served()
+        cls.address = cls.server.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.__exit__(None, None, None)
+        cls.profile.cleanup()
+
+    def test_a_level_one_win_through_real_touches_is_kept_after_a_reload(self):
+        with browser.browser(self.profile.name + "/touch") as driver:
+            page = Page(driver, self.address)
+            page.open("test&manual&trace=-")
+            page.step_until(1.0)
+            self.assertTrue(has_record(trace_lines(driver), kind="state", event="entered", state="MainMenuState"))
+            pointer = (360.0, 640.0)
+            for at, command, args in parse_script(WIN_SCRIPT):
+                page.step_until(at)
+                if command == "press":
+                    page.tap(*page.button(args[0]))
+                elif command == "tap":
+                    pointer = (float(args[0]), float(args[1]))
+                    page.tap(*pointer)
+                elif command == "drag":
+                    dx, seconds = float(args[0]), float(args[1])
+                    steps = max(1, round(seconds / DT))
+                    browser.touch(driver, "touchStart", *page.css(*pointer))
+                    for i in range(1, steps + 1):
+                        page.step(1)
+                        browser.touch(driver, "touchMove", *page.css(pointer[0] + dx * i / steps, pointer[1]))
+                    page.step(1)
+                    browser.touch(driver, "touchEnd")
+                    pointer = (pointer[0] + dx, pointer[1])
+                elif command == "quit":
+                    page.step(1)
+            lines = trace_lines(driver)
+            self.assertTrue(has_record(lines, kind="analytics", status="Complete", progression="Level_1"),
+                            "\n".join(lines[-40:]))
+            self.assertTrue(has_record(lines, kind="state", event="entered", state="LevelSuccessState"))
+
+            # The player switches to another tab: the hidden page saves, as on losing focus.
+            game = driver.current_window_handle
+            driver.switch_to.new_window("tab")
+            driver.switch_to.window(game)
+            self.assertTrue(has_record(trace_lines(driver)[len(lines):], kind="prefs", event="save"))
+            browser.wait_for(driver, "!Module._dr_storage_busy()", 30, "the save to reach the browser's storage")
+
+            # A new visit: the saved game comes back from the browser's storage.
+            page.open("test&manual&trace=-")
+            page.step_until(1.0)
+            saved = json.loads(driver.execute_script(
+                "return new TextDecoder().decode(FS.readFile('/save/prefs.json'))"))["entries"]
+            # 50 coins to start with and the reward of kick power 3.2 times the 30 left.
+            self.assertEqual({key: saved[key]["value"] for key in ("levelindex", "levelnum", "myCoin")},
+                             {"levelindex": 1, "levelnum": 2, "myCoin": 146})
+            page.tap(*page.button("StartButton"))
+            page.step(2)
+            self.assertTrue(has_record(trace_lines(driver), kind="analytics", status="Start", progression="Level_2"))
+
+    def test_the_browser_plays_the_native_trace_byte_for_byte(self):
+        script = script_with_dumps(WIN_SCRIPT, DUMP_TIMES)
+        with tempfile.TemporaryDirectory(prefix="dr-web-native-") as tmp:
+            home = pathlib.Path(tmp)
+            (home / "script.txt").write_text(script)
+            subprocess.run([str(NATIVE_RUNNER), "--headless", "--home", str(home), "--script", str(home / "script.txt"),
+                            "--trace", str(home / "trace.jsonl")], check=True, capture_output=True, timeout=300)
+            native = (home / "trace.jsonl").read_text().splitlines()
+        data = "data:text/plain;base64," + base64.b64encode(script.encode()).decode()
+        with browser.browser() as driver:
+            driver.get(self.address + "?test&fixed&trace=-&home=/tmp/fresh&script=" + data)
+            browser.wait_for(driver, "window.Module && Module.drEndedWith !== null", 240, "the scripted run to end")
+            self.assertEqual(driver.execute_script("return Module.drEndedWith"), 0)
+            lines = [line for line in trace_lines(driver) if not any(p in line for p in PLATFORM_LOG_PREFIXES)]
+        self.assertEqual(len(lines), len(native))
+        for i, (ours, theirs) in enumerate(zip(lines, native)):
+            self.assertEqual(ours, theirs, f"line {i + 1}")
+
+    def test_it_installs_and_plays_offline(self):
+        with browser.browser() as driver:
+            driver.get(self.address + "?test&sw")
+            browser.wait_for(driver, "window.Module && Module.drFirstFrameAt", 60, "the first frame")
+            errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+            self.assertEqual(errors.get("installabilityErrors"), [], errors)
+            browser.wait_for(driver, "navigator.serviceWorker.controller || (location.reload(), false)", 60,
+                             "the service worker to take over")
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            driver.get(self.address + "?test&sw")
+            browser.wait_for(driver, "window.Module && Module.drFirstFrameAt", 60, "the first frame offline")
+
+    def test_a_browser_without_webgl2_gets_a_message(self):
+        with browser.browser() as driver:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                const original = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                    return kind === "webgl2" ? null : original.call(this, kind, ...rest);
+                };"""})
+            driver.get(self.address)
+            text = browser.wait_for(driver, "document.getElementById('cover').classList.contains('failed') && "
+                                            "document.getElementById('message').textContent", 30, "the message")
+            self.assertIn("WebGL 2", text)
+            self.assertFalse(driver.execute_script("return !!window.Module && !!Module.asm"), "the game was loaded")
+
+
+if __name__ == "__main__":
+    unittest.main()
