@@ -55,17 +55,26 @@ def frame_rate(address, screenshot):
         scale = width / 720.0
         browser.touch(driver, "touchStart", left + xy[0] * scale, top + height - xy[1] * scale)
         browser.touch(driver, "touchEnd")
-        time.sleep(1.0)
+        # Into the left lane, round the block in the middle, as the winning script steers.
+        time.sleep(0.1)
+        x, y = left + width / 2, top + height / 2
+        browser.touch(driver, "touchStart", x, y)
+        for i in range(1, 13):
+            time.sleep(0.4 / 12)
+            browser.touch(driver, "touchMove", x - width * 192 / 720 * i / 12, y)
+        browser.touch(driver, "touchEnd")
         frames0, game0, wall0 = driver.execute_script(
             "return [Module._dr_test_frames(), Module._dr_test_time(), performance.now()]")
-        time.sleep(4.0)
+        time.sleep(1.0)
+        if screenshot:
+            driver.save_screenshot(screenshot)
+        time.sleep(2.0)
         frames1, game1, wall1 = driver.execute_script(
             "return [Module._dr_test_frames(), Module._dr_test_time(), performance.now()]")
         seconds = (wall1 - wall0) / 1000.0
         print(f"  level 1 running: {(frames1 - frames0) / seconds:.1f} frames a second "
               f"(target 30), game time {(game1 - game0) / seconds:.2f} s per real second")
         if screenshot:
-            driver.save_screenshot(screenshot)
             print(f"  screenshot: {screenshot}")
 
 

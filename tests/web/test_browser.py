@@ -175,7 +175,9 @@ class BrowserTest(unittest.TestCase):
             browser.wait_for(driver, "window.Module && Module.drFirstFrameAt", 60, "the first frame")
             errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
             self.assertEqual(errors.get("installabilityErrors"), [], errors)
-            browser.wait_for(driver, "navigator.serviceWorker.controller || (location.reload(), false)", 60,
+            # Installed (every file cached), then in charge of the page (it claims it at once).
+            driver.execute_script("navigator.serviceWorker.ready.then(function () { window.drWorkerReady = true; })")
+            browser.wait_for(driver, "window.drWorkerReady && navigator.serviceWorker.controller", 60,
                              "the service worker to take over")
             driver.execute_cdp_cmd("Network.enable", {})
             driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
