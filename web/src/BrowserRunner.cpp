@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include "RunnerExit.h"
-#include "ScriptPlayer.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/browser/BrowserCanvas.h"
@@ -18,12 +17,11 @@
 
 namespace {
 
-constexpr double kTimeSlack = 1e-6;
 // Fixed pacing runs frames for this long per animation frame, so the page stays responsive.
 constexpr double kFixedBudgetMs = 12.0;
 
-// The page's side (web/page/index.html): its loading screen, its message for a game that
-// cannot run, and the end of a run for the tests.
+// The page's side (web/page/page.js): its loading screen, its message for a game that cannot
+// run, and the end of a run for the tests.
 EM_JS(void, dr_page_ready, (), {
     if (Module.drReady) Module.drReady();
 });
@@ -34,21 +32,13 @@ EM_JS(void, dr_page_ended, (int status), {
     if (Module.drEnded) Module.drEnded(status);
 });
 
-void WriteLine(std::FILE* out, const std::string& prefix, const std::string& text) {
-    EngineEventTracer::WriteLine(out, prefix, text);
-}
-
 }  // namespace
 
 BrowserRunner::BrowserRunner(RunnerOptions options, BrowserPacing pacing, std::vector<ScriptCommand> script)
-    : options_(std::move(options)), pacing_(pacing), script_(std::move(script)) {}
+    : app_(options, "/assets", std::move(script)), dt_(options.dt), pacing_(pacing) {}
 
 BrowserRunner::~BrowserRunner() {
-    player_.reset();
-    page_.reset();
-    renderer_.reset();
-    engine_.reset();
-    canvas_.reset();
+    if (started_ && !ended_) End();
 }
 
 bool BrowserRunner::Begin() {
@@ -58,19 +48,20 @@ bool BrowserRunner::Begin() {
         dr_page_fail(reason.c_str());
         return false;
     }
-    if (!options_.trace.empty() && !trace_.Open(options_.trace)) {
-        dr_page_fail(("cannot create the trace file '" + options_.trace + "'").c_str());
+    if (!app_.OpenTrace()) {
+        dr_page_fail("cannot create the trace file");
         return false;
     }
+    started_ = true;
+    if (!app_.Start([this](engine::Engine& engine) { AttachPlatform(engine); })) {
+        End();
+        return false;
+    }
+    emscripten_request_animation_frame_loop(OnAnimationFrame, this);
+    return true;
+}
 
-    engine::EngineConfig config;
-    config.resourceRoots.push_back("/assets");
-    config.homeDirectory = options_.home;
-    config.seed = options_.seed;
-    config.echoLog = false;  // every line goes through the tracer, to the console
-    engine_ = std::make_unique<engine::Engine>(config);
-    engine::Engine& engine = *engine_;
-    events_.Attach(engine);
+void BrowserRunner::AttachPlatform(engine::Engine& engine) {
     // Every save reaches the browser's storage at once: a tab can be closed at any moment.
     engine.preferences().onSave = [traced = std::move(engine.preferences().onSave)] {
         if (traced) traced();
@@ -78,7 +69,7 @@ bool BrowserRunner::Begin() {
     };
     if (const std::string error = engine::browser::BrowserStorage::TakeError(); !error.empty())
         engine.log().Warning("[Storage] " + error + "; progress is kept for this visit only");
-
+    std::string reason;
     if (auto audio = engine::browser::WebAudioBackend::Open(engine, reason)) {
         audio_ = audio.get();
         engine.System<engine::AudioSystem>().SetBackend(std::move(audio));
@@ -90,18 +81,7 @@ bool BrowserRunner::Begin() {
         if (audio_) audio_->Unlock();
     });
     engine.System<engine::Input>().SetScreenSize(canvas_->screenSize());
-    player_ = std::make_unique<ScriptPlayer>(engine, trace_, std::move(script_));
-
-    try {
-        renderer_ = std::make_unique<engine::platform::Renderer>(engine, engine::platform::GlslDialect::Es300);
-        engine.LoadScene(options_.scene);
-    } catch (const std::exception& error) {
-        WriteLine(stderr, "digit-runner: ", error.what());
-        dr_page_fail(error.what());
-        return false;
-    }
-    emscripten_request_animation_frame_loop(OnAnimationFrame, this);
-    return true;
+    renderer_ = std::make_unique<engine::platform::Renderer>(engine, engine::platform::GlslDialect::Es300);
 }
 
 int BrowserRunner::OnAnimationFrame(double milliseconds, void* self) {
@@ -113,7 +93,7 @@ bool BrowserRunner::AnimationFrame(double seconds) {
     canvas_->Resize();
     switch (pacing_) {
         case BrowserPacing::RealTime: {
-            const engine::Clock& clock = engine_->time();
+            const engine::Clock& clock = app_.engine().time();
             const float dt = schedule_.Tick(seconds, clock.targetFrameRate, clock.vSyncCount);
             if (dt <= 0.0f) return true;
             if (!StepOnce(dt)) return false;
@@ -122,7 +102,7 @@ bool BrowserRunner::AnimationFrame(double seconds) {
         case BrowserPacing::Fixed: {
             const double start = emscripten_get_now();
             do {
-                if (!StepOnce(options_.dt)) return false;
+                if (!StepOnce(dt_)) return false;
             } while (emscripten_get_now() - start < kFixedBudgetMs);
             break;
         }
@@ -137,26 +117,21 @@ bool BrowserRunner::AnimationFrame(double seconds) {
 
 int BrowserRunner::StepFrames(int frames) {
     int stepped = 0;
-    while (stepped < frames && !ended_ && StepOnce(options_.dt)) ++stepped;
+    while (stepped < frames && !ended_ && StepOnce(dt_)) ++stepped;
     if (!ended_) Draw();
     return stepped;
 }
 
 bool BrowserRunner::StepOnce(float dt) {
     if (ended_) return false;
-    player_->ApplyDue(engine_->time().unscaledTime());
-    if (events_.dataError() || player_->quitRequested() || ReachedEnd()) {
+    engine::Engine& engine = app_.engine();
+    engine.System<engine::Input>().SetScreenSize(canvas_->screenSize());
+    if (!app_.Iterate(dt)) {
         End();
         return false;
     }
-    engine_->System<engine::Input>().SetScreenSize(canvas_->screenSize());
-    engine_->Step(dt);
     if (const std::string error = engine::browser::BrowserStorage::TakeError(); !error.empty())
-        engine_->log().Warning("[Storage] " + error);
-    if (events_.dataError()) {
-        End();
-        return false;
-    }
+        engine.log().Warning("[Storage] " + error);
     return true;
 }
 
@@ -170,13 +145,10 @@ void BrowserRunner::Draw() {
 
 void BrowserRunner::End() {
     ended_ = true;
-    const bool broken = events_.dataError();
-    if (!broken) engine_->Quit();
-    trace_.Close();
-    if (broken) dr_page_fail("the game's data is damaged; see the console");
-    dr_page_ended(broken ? kExitData : kExitOk);
-}
-
-bool BrowserRunner::ReachedEnd() const {
-    return options_.until && engine_->time().unscaledTime() + kTimeSlack >= *options_.until;
+    const int status = app_.Quit([this] {
+        page_.reset();
+        renderer_.reset();
+    });
+    if (status == kExitData) dr_page_fail("the game's data is damaged; the console says where");
+    dr_page_ended(status);
 }
