@@ -1,7 +1,8 @@
 """The game in headless Chromium, as a phone's browser runs it: the page loads and shows the
-main menu, level 1 is won through real touch events, the progress survives a reload, the page
-installs and plays offline, and a browser without WebGL 2 gets a message instead of a blank
-page. Also the browser's own trace of the level-1 win, byte for byte the native runner's.
+main menu, level 1 is won through real touch events, the progress survives a reload, a corrupt
+save is moved aside as on the desktop, the page installs and plays offline, and a browser
+without WebGL 2 gets a message instead of a blank page. Also the browser's own trace of the
+level-1 win, byte for byte the native runner's.
 
 The touch test steps the game by hand (?manual): it sends each touch between two frames at
 the time the headless script would, so the route is the scripted one whatever the speed of the
@@ -150,6 +151,23 @@ class BrowserTest(unittest.TestCase):
             page.tap(*page.button("StartButton"))
             page.step(2)
             self.assertTrue(has_record(trace_lines(driver), kind="analytics", status="Start", progression="Level_2"))
+
+    def test_a_corrupt_save_in_the_browser_is_moved_aside_and_the_game_starts_afresh(self):
+        with browser.browser() as driver:
+            page = Page(driver, self.address)
+            page.open("test&manual&trace=-")
+            driver.execute_script("FS.writeFile('/save/prefs.json', '{\"entries\": {\"levelindex\": ');"
+                                  "FS.syncfs(false, function (error) { window.drSynced = error || 'ok'; });")
+            self.assertEqual(browser.wait_for(driver, "window.drSynced", 30, "the broken file to be stored"), "ok")
+            page.open("test&manual&trace=-")
+            page.step_until(1.0)
+            self.assertTrue(has_record(trace_lines(driver), kind="state", event="entered", state="MainMenuState"))
+            files = driver.execute_script("return FS.readdir('/save')")
+            self.assertNotIn("prefs.json", files)
+            self.assertTrue(any(name.startswith("prefs.json") and name != "prefs.json" for name in files), files)
+            page.tap(*page.button("StartButton"))
+            page.step(2)
+            self.assertTrue(has_record(trace_lines(driver), kind="analytics", status="Start", progression="Level_1"))
 
     def test_the_browser_plays_the_native_trace_byte_for_byte(self):
         script = script_with_dumps(WIN_SCRIPT, DUMP_TIMES)
