@@ -262,8 +262,8 @@ void DrawListBuilder::WarnOnce(const std::string& what, const std::string& messa
 
 int DrawListBuilder::Resolve(const MeshDrawer& drawer) {
     auto& resolved = drawer.resolved_;
-    if (resolved.registry == meshes_ && resolved.name == drawer.mesh) return resolved.id;
-    resolved.registry = meshes_;
+    if (resolved.registry == meshes_->serial() && resolved.name == drawer.mesh) return resolved.id;
+    resolved.registry = meshes_->serial();
     resolved.name = drawer.mesh;
     resolved.id = meshes_->Find(drawer.mesh);
     if (resolved.id < 0)
@@ -319,8 +319,8 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, 
         instance.color = look.color;
         instance.emissionAndLit = glm::vec4(look.emission, look.lit ? 1.0f : 0.0f);
         if (!material->texture().empty()) {
-            if (material->textureRegistry_ != meshes_) {
-                material->textureRegistry_ = meshes_;
+            if (material->textureRegistry_ != meshes_->serial()) {
+                material->textureRegistry_ = meshes_->serial();
                 material->textureId_ = LoadTexture(material->texture(), &drawer.object());
             }
             texture = material->textureId_;
@@ -344,8 +344,8 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, 
 
 void DrawListBuilder::AddModel(const ModelDrawer& drawer, const glm::mat4& world, DrawList& out) {
     auto& resolved = drawer.resolved_;
-    if (resolved.registry != meshes_ || resolved.name != drawer.model) {
-        resolved.registry = meshes_;
+    if (resolved.registry != meshes_->serial() || resolved.name != drawer.model) {
+        resolved.registry = meshes_->serial();
         resolved.name = drawer.model;
         resolved.id = LoadModel(drawer.model, &drawer.object());
     }

@@ -1,13 +1,18 @@
 #include "engine/render/MeshRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/render/BasicMeshes.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
 
-MeshRegistry::MeshRegistry(RenderBackend& backend) : backend_(&backend) {
+namespace {
+std::atomic<std::uint64_t> lastSerial{0};
+}  // namespace
+
+MeshRegistry::MeshRegistry(RenderBackend& backend) : backend_(&backend), serial_(++lastSerial) {
     cube_ = Add("cube", BasicMeshes::Cube());
     Add("plane", BasicMeshes::Plane());
 }

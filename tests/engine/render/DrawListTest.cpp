@@ -242,6 +242,33 @@ TEST_F(DrawListTest, SpritesDrawTheirPictureRectAndABrokenPictureIsReportedOnce)
     EXPECT_NE(warnings_[0].find("does not decode"), std::string::npos) << warnings_[0];
 }
 
+// A renderer made again (a lost context, a new window) starts with an empty registry, often at
+// the old one's address: what drawers resolved for the old one must not be taken for its ids.
+TEST_F(DrawListTest, ARendererMadeAgainResolvesEverythingAfresh) {
+    SceneObject& holder = scene().CreateObject("Holder");
+    holder.SetLocalPosition({0, 0, 10});
+    holder.CreateComponent<engine::ModelDrawer>().model = "Models/Nested";
+    MeshDrawer& box = Body("box", {1, 0, 10}, "plane");
+    box.material->SetTexture("Textures/TwoRows");
+    ASSERT_EQ(Frame().instances.size(), 2u);
+    for (int again = 0; again < 2; ++again) {
+        renderer_.reset();
+        engine::RecordingBackend fresh;
+        renderer_ = std::make_unique<engine::SceneRenderer>(engine(), fresh);
+        renderer_->Draw({720, 1280});
+        const auto& list = fresh.lastFrame();
+        ASSERT_EQ(list.instances.size(), 2u);
+        ASSERT_EQ(list.batches.size(), 2u);
+        for (const auto& batch : list.batches) {
+            EXPECT_LT(batch.mesh, renderer_->meshes().count());
+            if (batch.texture >= 0) {
+                EXPECT_EQ(fresh.texture(batch.texture).height, 2);
+            }
+        }
+        renderer_.reset();
+    }
+}
+
 TEST_F(DrawListTest, AMaterialsPictureSplitsTheDrawOfItsMesh) {
     MeshDrawer& plain = Body("plain", {0, 0, 10});
     MeshDrawer& pictured = Body("pictured", {1, 0, 10});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ public:
     const std::string& texture() const { return texture_; }
     void SetTexture(std::string resourcePath) {
         texture_ = std::move(resourcePath);
-        textureRegistry_ = nullptr;
+        textureRegistry_ = 0;
     }
 
     // A copy with the same shader and values that can change on its own. It reports the
@@ -96,7 +97,7 @@ private:
 
     // The renderer's id for the picture, with the registry it was found in.
     friend class DrawListBuilder;
-    mutable const void* textureRegistry_ = nullptr;
+    mutable std::uint64_t textureRegistry_ = 0;  // the registry's serial
     mutable int textureId_ = -1;
 };
 

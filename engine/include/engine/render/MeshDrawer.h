@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ private:
     // The renderer's id for `mesh`, kept with the name and the registry it was found in, so
     // the name is looked up once and again only when it changes.
     struct ResolvedMesh {
-        const void* registry = nullptr;
+        std::uint64_t registry = 0;  // the registry's serial
         std::string name;
         int id = -1;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,9 @@ public:
     const std::string& name(int id) const { return names_[static_cast<std::size_t>(id)]; }
     int count() const { return static_cast<int>(names_.size()); }
     int cube() const { return cube_; }
+    // Different for every registry the process makes, never 0: what caches of ids keep, as a
+    // registry made later at the same address must not pass for the one they came from.
+    std::uint64_t serial() const { return serial_; }
 
     // Pictures, the same way.
     int AddTexture(std::string_view name, const TextureData& texture);
@@ -59,6 +63,7 @@ private:
     static int Lookup(const NameMap& map, std::string_view name);
 
     RenderBackend* backend_;
+    std::uint64_t serial_;
     std::vector<std::string> names_;
     std::vector<Bounds> bounds_;
     NameMap byName_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -22,7 +23,7 @@ private:
     friend class DrawListBuilder;
     // The renderer's id for `model`, kept with the name and registry it was found for.
     struct ResolvedModel {
-        const void* registry = nullptr;
+        std::uint64_t registry = 0;  // the registry's serial
         std::string name;
         int id = -1;
     };
