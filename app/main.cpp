@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "DataValidator.h"
+#include "DesignerCommands.h"
+#include "DesignerOptions.h"
 #include "HeadlessRunner.h"
 #include "RunnerExit.h"
 #include "RunnerOptions.h"
@@ -24,7 +26,9 @@ int main(int argc, char** argv) {
     RunnerOptions options;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     WindowOptions window;
+    DesignerOptions designer;
     try {
+        designer = DesignerOptions::Take(arguments);
 #ifdef DR_WINDOW
         window = WindowOptions::Take(arguments);
 #endif
@@ -38,7 +42,14 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(RunnerOptions::HelpText(), stdout);
+        std::fputs(DesignerOptions::HelpText(), stdout);
         return kExitOk;
+    }
+    if (designer.Balancing() || !designer.bot.empty()) {
+        const auto shipped = ShippedAssets::Find();
+        if (!shipped) return Fail(kExitData, "cannot find the shipped assets (set DR_ASSETS to the assets folder)");
+        return designer.Balancing() ? DesignerCommands::Balance(designer, options, *shipped)
+                                    : DesignerCommands::Bot(designer, options, *shipped);
     }
     if (options.validate) {
         const auto shipped = ShippedAssets::Find();

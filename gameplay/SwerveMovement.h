@@ -23,6 +23,11 @@ public:
     void OnCreate() override;
     void OnDestroyed() override;
 
+    // The steering's editor values, read by the level designers' tools.
+    float SwerveSpeed() const { return swerveSpeed; }
+    float MaxSwerveAmount() const { return maxSwerveAmount; }
+    float ClampPositionX() const { return clampPositionx; }
+
 private:
     void Movement();
     SwerveInputSystem* SwerveInputSystemThis() const;

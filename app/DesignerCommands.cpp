@@ -1,0 +1,118 @@
+#include "DesignerCommands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "RunnerExit.h"
+#include "designer/BalanceReport.h"
+#include "designer/BalanceSolver.h"
+#include "designer/LevelBot.h"
+#include "designer/LevelSession.h"
+#include "designer/TrackSurvey.h"
+#include "engine/DataError.h"
+
+namespace {
+
+LevelSession::Config SessionConfig(const RunnerOptions& options, const std::filesystem::path& assets, int index) {
+    LevelSession::Config config;
+    config.roots.push_back(assets);
+    config.roots.insert(config.roots.end(), options.dataRoots.begin(), options.dataRoots.end());
+    config.home = options.home;
+    config.seed = options.seed;
+    config.dt = options.dt;
+    config.levelIndex = index;
+    return config;
+}
+
+LevelBalance Solve(const RunnerOptions& options, const std::filesystem::path& assets, int index) {
+    LevelSession session(SessionConfig(options, assets, index));
+    session.Start();
+    LevelBalance level;
+    level.index = index + 1;
+    level.model = TrackSurvey::Run(session);
+    level.result = BalanceSolver(level.model).Solve();
+    return level;
+}
+
+bool WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    if (out) return true;
+    std::fprintf(stderr, "digit-runner: cannot write '%s'\n", file.string().c_str());
+    return false;
+}
+
+std::vector<float> RouteFromFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw DesignError("cannot read the route file '" + file.string() + "'");
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& error) {
+        throw DesignError(file.string() + ": not JSON (" + error.what() + ")");
+    }
+    if (!json.is_object() || !json.contains("lanes") || !json["lanes"].is_array())
+        throw DesignError(file.string() + ": a route needs \"lanes\", a list of x positions, one a row");
+    std::vector<float> lanes;
+    for (const auto& x : json["lanes"]) {
+        if (!x.is_number()) throw DesignError(file.string() + ": \"lanes\" holds something that is not a number");
+        lanes.push_back(x.get<float>());
+    }
+    return lanes;
+}
+
+}  // namespace
+
+int DesignerCommands::Balance(const DesignerOptions& designer, const RunnerOptions& options,
+                              const std::filesystem::path& assets) {
+    std::vector<LevelBalance> levels;
+    try {
+        const int count = LevelSession::LevelCount(SessionConfig(options, assets, 0));
+        if (designer.level > count) throw DesignError("no level " + std::to_string(designer.level) + " in the level list");
+        for (int i = 0; i < count; ++i)
+            if (designer.level == 0 || designer.level == i + 1) levels.push_back(Solve(options, assets, i));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "digit-runner: %s\n", error.what());
+        return kExitData;
+    }
+    if (designer.balance) BalanceReport::WriteTable(stdout, levels);
+    if (!designer.balanceJson.empty() && !WriteFile(designer.balanceJson, BalanceReport::Json(levels).dump(1) + "\n"))
+        return kExitUsage;
+    if (!designer.balanceChart.empty() && !WriteFile(designer.balanceChart, BalanceReport::Svg(levels)))
+        return kExitUsage;
+    for (const LevelBalance& level : levels)
+        if (!level.CanBeWon() || !level.CanBeLost()) return kExitUnfair;
+    return kExitOk;
+}
+
+int DesignerCommands::Bot(const DesignerOptions& designer, const RunnerOptions& options,
+                          const std::filesystem::path& assets) {
+    const int index = designer.level == 0 ? 0 : designer.level - 1;
+    try {
+        LevelBalance level = Solve(options, assets, index);
+        std::vector<float> lanes;
+        if (designer.bot == "best") lanes = level.result.best.lanes;
+        else if (designer.bot == "worst") lanes = level.result.worst.lanes;
+        else lanes = RouteFromFile(designer.bot);
+        const RouteOutcome said = BalanceSolver(level.model).Evaluate(lanes);
+
+        LevelSession session(SessionConfig(options, assets, index));
+        session.Start();
+        const BotResult did = LevelBot(session, level.model, lanes).Play();
+        std::printf("level %d (%s), %s route: ", level.index, level.model.level.c_str(), designer.bot.c_str());
+        if (did.finished) std::printf("finish number %d", did.finishNumber);
+        else std::printf("lost on the track at z %.1f", static_cast<double>(did.lostAt));
+        if (did.won) std::printf(", won with %d, %d coins", did.kickNumber, did.coins);
+        else if (did.finished) std::printf(", lost the fight");
+        std::printf(" (%.1f s simulated)\n", did.seconds);
+        const auto differences = LevelBot::Compare(said, did);
+        for (const std::string& line : differences) std::printf("DISAGREES with the solver: %s\n", line.c_str());
+        if (differences.empty()) std::printf("agrees with the solver\n");
+        return differences.empty() ? kExitOk : kExitUnfair;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "digit-runner: %s\n", error.what());
+        return kExitData;
+    }
+}

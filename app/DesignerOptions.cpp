@@ -1,0 +1,46 @@
+#include "DesignerOptions.h"
+
+#include <charconv>
+
+#include "RunnerOptions.h"
+
+namespace {
+int ParseLevel(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1)
+        throw UsageError("--level needs a place in the level list from 1, not '" + text + "'");
+    return value;
+}
+}  // namespace
+
+DesignerOptions DesignerOptions::Take(std::vector<std::string>& arguments) {
+    DesignerOptions options;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) throw UsageError(option + " needs a value");
+            return arguments[++i];
+        };
+        if (option == "--balance") options.balance = true;
+        else if (option == "--balance-json") options.balanceJson = value();
+        else if (option == "--balance-chart") options.balanceChart = value();
+        else if (option == "--bot") options.bot = value();
+        else if (option == "--level") options.level = ParseLevel(value());
+        else rest.push_back(option);
+    }
+    if (!options.bot.empty() && options.Balancing()) throw UsageError("--bot and --balance are separate runs");
+    arguments = std::move(rest);
+    return options;
+}
+
+const char* DesignerOptions::HelpText() {
+    return "Level designers' tools (headless; see docs/levels.md):\n"
+           "  --balance             best and worst routes of every level, their fights and coins\n"
+           "  --balance-json FILE   the same as JSON, with the routes\n"
+           "  --balance-chart FILE  an SVG of the number along each track for both routes\n"
+           "  --bot best|worst|FILE play a level along the solver's route, or the route in FILE,\n"
+           "                        and check the run against the solver\n"
+           "  --level N             only the Nth level of the list (--bot: default 1)\n";
+}

@@ -1,0 +1,158 @@
+#include "designer/BalanceReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+std::string Outcome(const RouteOutcome& route) {
+    char text[96];
+    if (!route.finished) {
+        std::snprintf(text, sizeof text, "lost on the track at z %.1f", static_cast<double>(route.lostAt));
+    } else if (route.fight.won) {
+        std::snprintf(text, sizeof text, "%d, wins with %d, %d coins", route.finishNumber, route.fight.kickNumber,
+                      route.fight.coins);
+    } else {
+        std::snprintf(text, sizeof text, "%d, loses the fight", route.finishNumber);
+    }
+    return text;
+}
+
+float Round(float value) { return std::round(value * 1000.0f) / 1000.0f; }
+
+nlohmann::ordered_json Lanes(const RouteOutcome& route) {
+    nlohmann::ordered_json lanes = nlohmann::ordered_json::array();
+    for (float x : route.lanes) lanes.push_back(Round(x));
+    return lanes;
+}
+
+}  // namespace
+
+void BalanceReport::WriteTable(std::FILE* out, const std::vector<LevelBalance>& levels) {
+    std::fprintf(out, "%-3s %-24s %-14s %5s %5s  %-36s %-36s %s\n", "#", "level", "shown as", "rows", "boss",
+                 "best route: finish number, fight", "worst route", "margin");
+    for (const LevelBalance& level : levels) {
+        const RouteOutcome& best = level.result.best;
+        char margin[32] = "-";
+        if (best.finished && level.model.boss.number > 0)
+            std::snprintf(margin, sizeof margin, "%+.0f%%",
+                          100.0 * (best.finishNumber - level.model.boss.number) / level.model.boss.number);
+        std::fprintf(out, "%-3d %-24s %-14s %5zu %5d  %-36s %-36s %s\n", level.index, level.model.level.c_str(),
+                     level.model.title.c_str(), level.model.rows.size(), level.model.boss.number,
+                     Outcome(best).c_str(), Outcome(level.result.worst).c_str(), margin);
+    }
+    for (const LevelBalance& level : levels) {
+        if (!level.CanBeWon()) std::fprintf(out, "level %d (%s) cannot be won\n", level.index, level.model.level.c_str());
+        if (!level.CanBeLost()) std::fprintf(out, "level %d (%s) cannot be lost\n", level.index, level.model.level.c_str());
+    }
+}
+
+nlohmann::ordered_json BalanceReport::RouteJson(const LevelBalance& level, const RouteOutcome& route) {
+    nlohmann::ordered_json json;
+    json["level"] = level.model.level;
+    json["lanes"] = Lanes(route);
+    nlohmann::ordered_json numbers = nlohmann::ordered_json::array();
+    for (const auto& step : route.numbers) numbers.push_back({Round(step.z), step.number});
+    json["numbers"] = std::move(numbers);
+    json["finished"] = route.finished;
+    if (route.finished) {
+        json["finishNumber"] = route.finishNumber;
+        json["fight"] = {{"won", route.fight.won},
+                         {"kickNumber", route.fight.kickNumber},
+                         {"blowsTaken", route.fight.blowsTaken},
+                         {"coins", route.fight.coins}};
+    } else {
+        json["lostAt"] = Round(route.lostAt);
+    }
+    return json;
+}
+
+nlohmann::ordered_json BalanceReport::Json(const std::vector<LevelBalance>& levels) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const LevelBalance& level : levels) {
+        nlohmann::ordered_json entry;
+        entry["index"] = level.index;
+        entry["level"] = level.model.level;
+        entry["title"] = level.model.title;
+        entry["rows"] = level.model.rows.size();
+        entry["startNumber"] = level.model.player.startNumber;
+        entry["kickPower"] = Round(level.model.player.kickPower);
+        entry["boss"] = {{"number", level.model.boss.number},
+                         {"percentCount", level.model.boss.percentCount},
+                         {"attackTime", Round(level.model.boss.attackTime)}};
+        entry["canBeWon"] = level.CanBeWon();
+        entry["canBeLost"] = level.CanBeLost();
+        entry["best"] = RouteJson(level, level.result.best);
+        entry["worst"] = RouteJson(level, level.result.worst);
+        entry["states"] = level.result.states;
+        list.push_back(std::move(entry));
+    }
+    return {{"levels", std::move(list)}};
+}
+
+std::string BalanceReport::Svg(const std::vector<LevelBalance>& levels) {
+    constexpr int kWidth = 640, kPanel = 220, kLeft = 60, kRight = 20, kTop = 34, kBottom = 30;
+    std::ostringstream svg;
+    const int height = static_cast<int>(levels.size()) * kPanel;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
+        << "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LevelBalance& level = levels[i];
+        const float top = static_cast<float>(i) * kPanel;
+        const float end = level.model.rows.empty() ? 1.0f : level.model.rows.back().z1;
+        float peak = static_cast<float>(level.model.boss.number);
+        for (const RouteOutcome* route : {&level.result.best, &level.result.worst})
+            for (const auto& step : route->numbers) peak = std::max(peak, static_cast<float>(step.number));
+        peak = std::max(peak * 1.1f, 10.0f);
+        const float plotW = kWidth - kLeft - kRight, plotH = kPanel - kTop - kBottom;
+        auto px = [&](float z) { return kLeft + plotW * std::clamp(z / end, 0.0f, 1.0f); };
+        auto py = [&](float n) { return top + kTop + plotH * (1.0f - std::clamp(n / peak, 0.0f, 1.0f)); };
+        svg << "<text x=\"" << kLeft << "\" y=\"" << top + 20 << "\" font-weight=\"bold\">" << level.index << ". "
+            << level.model.title << " (" << level.model.level << ")</text>\n";
+        svg << "<rect x=\"" << kLeft << "\" y=\"" << top + kTop << "\" width=\"" << plotW << "\" height=\"" << plotH
+            << "\" fill=\"none\" stroke=\"#999\"/>\n";
+        for (float tick : {0.0f, peak / 2.0f, peak / 1.1f})
+            svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << py(tick) + 4 << "\" text-anchor=\"end\">"
+                << static_cast<int>(tick) << "</text>\n";
+        svg << "<text x=\"" << kLeft + plotW << "\" y=\"" << top + kPanel - 10
+            << "\" text-anchor=\"end\">z (track)</text>\n";
+        for (const TrackRow& row : level.model.rows)
+            svg << "<line x1=\"" << px(row.z0) << "\" x2=\"" << px(row.z0) << "\" y1=\"" << top + kTop << "\" y2=\""
+                << top + kTop + plotH << "\" stroke=\"#eee\"/>\n";
+        const float boss = static_cast<float>(level.model.boss.number);
+        svg << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + plotW << "\" y1=\"" << py(boss) << "\" y2=\""
+            << py(boss) << "\" stroke=\"#c00\" stroke-dasharray=\"6 3\"/>\n"
+            << "<text x=\"" << kLeft + 4 << "\" y=\"" << py(boss) - 4 << "\" fill=\"#c00\">boss " << level.model.boss.number
+            << "</text>\n";
+        const float twoThirds = 4.0f * static_cast<float>(level.model.boss.percentCount);
+        svg << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + plotW << "\" y1=\"" << py(twoThirds) << "\" y2=\""
+            << py(twoThirds) << "\" stroke=\"#e99\" stroke-dasharray=\"2 3\"/>\n";
+        struct Line {
+            const RouteOutcome* route;
+            const char* colour;
+            const char* name;
+        };
+        for (const Line& line : {Line{&level.result.best, "#0a0", "best"}, Line{&level.result.worst, "#36c", "worst"}}) {
+            std::ostringstream points;
+            std::int32_t last = line.route->numbers.empty() ? 0 : line.route->numbers.front().number;
+            for (const auto& step : line.route->numbers) {
+                points << px(step.z) << "," << py(static_cast<float>(last)) << " ";
+                points << px(step.z) << "," << py(static_cast<float>(step.number)) << " ";
+                last = step.number;
+            }
+            const float stop = line.route->finished ? end : line.route->lostAt;
+            points << px(stop) << "," << py(static_cast<float>(last));
+            svg << "<polyline fill=\"none\" stroke=\"" << line.colour << "\" stroke-width=\"2\" points=\""
+                << points.str() << "\"/>\n";
+            if (!line.route->finished)
+                svg << "<text x=\"" << px(stop) + 3 << "\" y=\"" << py(0) - 4 << "\" fill=\"" << line.colour
+                    << "\">lost</text>\n";
+        }
+        svg << "<text x=\"" << kLeft + plotW - 150 << "\" y=\"" << top + 20 << "\" fill=\"#0a0\">best " 
+            << Outcome(level.result.best).substr(0, 18) << "</text>\n";
+        svg << "<text x=\"" << kLeft + 200 << "\" y=\"" << top + 20 << "\" fill=\"#36c\">worst</text>\n";
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}

@@ -1,0 +1,25 @@
+#include "designer/TrackRecorder.h"
+
+#include "engine/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace {
+bool Same(const engine::Bounds& a, const engine::Bounds& b) { return a.min == b.min && a.max == b.max; }
+}  // namespace
+
+TrackRecorder::TrackRecorder(engine::Engine& engine, engine::SceneObject& player,
+                             std::vector<engine::Handle<engine::BoxCollider>> watched)
+    : EngineSystem(engine), player_(&player), watched_(std::move(watched)), boxes_(watched_.size()) {}
+
+void TrackRecorder::AfterPhysicsTick() {
+    if (!player_) return;
+    const auto tick = static_cast<std::uint32_t>(playerPositions_.size());
+    playerPositions_.push_back(player_->position());
+    for (std::size_t i = 0; i < watched_.size(); ++i) {
+        const engine::BoxCollider* box = watched_[i].Get();
+        if (!box) continue;
+        const engine::Bounds now = box->worldBounds();
+        std::vector<TimedBounds>& track = boxes_[i];
+        if (track.empty() || !Same(track.back().bounds, now)) track.push_back({tick, now});
+    }
+}
