@@ -165,7 +165,10 @@ BalanceSolver::Result BalanceSolver::Solve() {
         const std::vector<Node>& previous = layers[row];
         for (std::uint32_t n = 0; n < previous.size(); ++n) {
             const Node node = previous[n];
-            for (std::size_t lane = 0; lane < laneCount; ++lane) {
+            // The lane it holds comes first, so that of two routes that end alike the one that
+            // swerves less is kept.
+            for (std::size_t k = 0; k < laneCount; ++k) {
+                const std::size_t lane = k == 0 ? node.lane : (k <= node.lane ? k - 1 : k);
                 if (!CanChange(row, model_.lanes[node.lane], model_.lanes[lane])) continue;
                 const Pass& pass = PassOf(row, lane, node.box);
                 if (!pass.allowed) continue;
@@ -236,8 +239,9 @@ RouteOutcome BalanceSolver::Evaluate(const std::vector<float>& lanes) {
     for (std::size_t row = 0; row < model_.rows.size(); ++row) {
         const std::string where = model_.level + ": route row " + std::to_string(row + 1) + " (z " +
                                   std::to_string(model_.rows[row].z0) + ")";
-        if (row >= lanes.size()) throw DesignError(where + ": the route has no lane for it");
-        const float lane = lanes[row];
+        if (lanes.empty()) throw DesignError(where + ": the route has no lanes");
+        // A route that ends early holds its last lane to the finish.
+        const float lane = lanes[std::min(row, lanes.size() - 1)];
         if (!CanChange(row, x, lane)) throw DesignError(where + ": no room to change from x " + std::to_string(x) +
                                                         " to " + std::to_string(lane));
         const std::size_t index = LaneIndex(lane);

@@ -56,7 +56,7 @@ public:
     explicit BalanceSolver(const TrackModel& model);
 
     Result Solve();
-    // Plays the given lanes (one per row) by the same rules. Throws DesignError naming the
+    // Plays the given lanes (one per row; a short list holds its last lane) by the same rules. Throws DesignError naming the
     // row when the route cannot be driven: a lane change too long for its gap, or a lane
     // where a barrier or a squeeze would move the player.
     RouteOutcome Evaluate(const std::vector<float>& lanes);
