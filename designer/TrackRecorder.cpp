@@ -7,11 +7,13 @@ namespace {
 bool Same(const engine::Bounds& a, const engine::Bounds& b) { return a.min == b.min && a.max == b.max; }
 }  // namespace
 
-TrackRecorder::TrackRecorder(engine::Engine& engine, engine::SceneObject& player,
-                             std::vector<engine::Handle<engine::BoxCollider>> watched)
-    : EngineSystem(engine), player_(&player), watched_(std::move(watched)), boxes_(watched_.size()) {}
+void TrackRecorder::Watch(engine::SceneObject& player, std::vector<engine::Handle<engine::BoxCollider>> watched) {
+    player_ = &player;
+    watched_ = std::move(watched);
+    boxes_.assign(watched_.size(), {});
+}
 
-void TrackRecorder::AfterPhysicsTick() {
+void TrackRecorder::OnPhysicsTick() {
     if (!player_) return;
     const auto tick = static_cast<std::uint32_t>(playerPositions_.size());
     playerPositions_.push_back(player_->position());

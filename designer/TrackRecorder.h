@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "designer/TrackModel.h"
-#include "engine/EngineSystem.h"
+#include "engine/Behaviour.h"
 #include "engine/Handle.h"
 
 namespace engine {
@@ -13,17 +13,15 @@ class BoxCollider;
 class SceneObject;
 }  // namespace engine
 
-// Writes down, after every physics tick, where the player is and where each watched collider
-// is: the boxes the contact system has just tested, so a survey sees exactly what a contact
-// would. It runs after the contact system. A box is written only when it changed, so a long
-// track of still gates costs one box each.
-class TrackRecorder : public engine::EngineSystem {
+// Writes down, at every physics tick, where the player is and where each watched collider
+// is. Made after everything else in the scene, it ticks after every other behaviour, so the
+// boxes it reads are the ones the contact system tests at the end of the same tick (what
+// moves an obstacle between ticks, a tween or a turn, moves it in a frame or physics tick
+// before). A box is written only when it changed: a long track of still gates costs one each.
+class TrackRecorder : public engine::Behaviour {
 public:
-    TrackRecorder(engine::Engine& engine, engine::SceneObject& player,
-                  std::vector<engine::Handle<engine::BoxCollider>> watched);
-
-    int order() const override { return 1000; }
-    void AfterPhysicsTick() override;
+    void Watch(engine::SceneObject& player, std::vector<engine::Handle<engine::BoxCollider>> watched);
+    void OnPhysicsTick() override;
 
     const std::vector<glm::vec3>& playerPositions() const { return playerPositions_; }
     // For each watched collider, its boxes from the ticks where they changed (a collider

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "core/level/LevelBrain.h"
 #include "designer/LevelSession.h"
@@ -145,9 +144,8 @@ TrackModel TrackSurvey::Run(LevelSession& session) {
 
     std::vector<engine::Handle<engine::BoxCollider>> watched;
     for (const Candidate& c : candidates) watched.push_back(c.collider);
-    auto owned = std::make_unique<TrackRecorder>(session.engine(), player, std::move(watched));
-    TrackRecorder& recorder = *owned;
-    session.engine().AddSystem(std::move(owned));
+    TrackRecorder& recorder = session.engine().scene().CreateObject("TrackRecorder").CreateComponent<TrackRecorder>();
+    recorder.Watch(player, std::move(watched));
 
     box->SetEnabled(false);
     const float halfDepth = box->size.z / 2.0f;
