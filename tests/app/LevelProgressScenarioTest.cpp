@@ -4,8 +4,9 @@
 
 namespace {
 
-// The shipped list is Level_1 (Id), Level_Bonus (Bonus), Level_Named (Name), Level_2, Level_3
-// and Level_4 (Id).
+// The list of tests/data/app/six_levels, laid over the shipped one so that the wrap comes
+// after six levels whatever the shipped list grows to: Level_1 (Id), Level_Bonus (Bonus),
+// Level_Named (Name), Level_2, Level_3 and Level_4 (Id).
 const char* const kAdvanceScript =
     "1.0 call LevelBrain StartLevel\n"
     "1.1 call LevelBrain LoadNextLevel\n"
@@ -35,7 +36,8 @@ std::vector<std::string> LevelRoots(const nlohmann::json& dump) {
 }  // namespace
 
 TEST_F(RunnerTest, MovingOnVisitsEveryLevelInOrderAndWrapsAround) {
-    const RunResult run = Run({"--headless", "--until", "2.5", "--script", Script(kAdvanceScript).string()});
+    const RunResult run = Run({"--headless", "--until", "2.5", "--data", TestData("six_levels").string(), "--script",
+                               Script(kAdvanceScript).string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<std::string> progressions;
