@@ -28,6 +28,8 @@ DesignerOptions DesignerOptions::Take(std::vector<std::string>& arguments) {
         else if (option == "--balance-chart") options.balanceChart = value();
         else if (option == "--bot") options.bot = value();
         else if (option == "--level") options.level = ParseLevel(value());
+        else if (option == "--record") options.record = value();
+        else if (option == "--verify-trace") options.verifyTrace = value();
         else rest.push_back(option);
     }
     if (!options.bot.empty() && options.Balancing()) throw UsageError("--bot and --balance are separate runs");
@@ -42,5 +44,7 @@ const char* DesignerOptions::HelpText() {
            "  --balance-chart FILE  an SVG of the number along each track for both routes\n"
            "  --bot best|worst|FILE play a level along the solver's route, or the route in FILE,\n"
            "                        and check the run against the solver\n"
-           "  --level N             only the Nth level of the list (--bot: default 1)\n";
+           "  --level N             only the Nth level of the list (--bot: default 1)\n"
+           "  --record FILE         window only: write the player's input as a runner script\n"
+           "  --verify-trace FILE   headless: replay the --script and compare the trace with FILE\n";
 }

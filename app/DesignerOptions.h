@@ -12,6 +12,8 @@ struct DesignerOptions {
     std::filesystem::path balanceChart;  // --balance-chart FILE.svg
     std::string bot;                     // --bot best|worst|ROUTE.json
     int level = 0;                       // --level N: 1-based place in the level list; 0: all
+    std::filesystem::path record;        // --record FILE: the window's input as a script
+    std::filesystem::path verifyTrace;   // --verify-trace FILE: the replay's trace against FILE
 
     bool Balancing() const { return balance || !balanceJson.empty() || !balanceChart.empty(); }
 

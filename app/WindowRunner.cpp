@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "InputRecorder.h"
 #include "RunnerExit.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -55,6 +56,8 @@ int WindowRunner::Run() {
     if (!started) return app_.Quit();
     engine::Engine& engine = app_.engine();
 
+    InputRecorder recorder;
+    if (!record_.empty() && !recorder.Open(record_, app_.options().dt, app_.options().seed)) return app_.Quit([&] { renderer.reset(); });
     stopRequested = 0;
     std::signal(SIGINT, RequestWindowStop);
     std::signal(SIGTERM, RequestWindowStop);
@@ -65,7 +68,9 @@ int WindowRunner::Run() {
     double measuredSeconds = 0.0;
     for (;;) {
         const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine);
-        if (!app_.Iterate(delta, open && !stopRequested)) break;
+        const double frameStart = engine.time().unscaledTime();
+        if (!app_.Iterate(record_.empty() ? delta : app_.options().dt, open && !stopRequested)) break;
+        if (!record_.empty()) recorder.AfterFrame(frameStart, engine.System<engine::Input>());
         window->SetVSync(window_.uncapped ? 0 : engine.time().vSyncCount);
         renderer->Draw(window->drawableSize());
         window->Present();
@@ -83,6 +88,7 @@ int WindowRunner::Run() {
     std::fflush(stdout);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (!record_.empty()) recorder.Finish(engine.time().unscaledTime());
     // The last frame is drawn again rather than read after the swap, whose back buffer holds
     // nothing defined.
     if (!window_.screenshot.empty()) {

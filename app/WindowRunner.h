@@ -26,6 +26,9 @@ public:
                  WindowOptions window);
 
     bool OpenTrace() { return app_.OpenTrace(); }
+    // --record FILE: the player's input written as a runner script; the window then steps at
+    // the fixed frame time of --dt, so that the headless replay is the same run.
+    void Record(std::filesystem::path file) { record_ = std::move(file); }
     int Run();
 
 private:
@@ -33,4 +36,5 @@ private:
 
     GameApp app_;
     WindowOptions window_;
+    std::filesystem::path record_;
 };

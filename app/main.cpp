@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "RunnerOptions.h"
 #include "ScriptParser.h"
 #include "ShippedAssets.h"
+#include "TraceVerifier.h"
 #include "WindowOptions.h"
 #ifdef DR_WINDOW
 #include "WindowRunner.h"
@@ -37,6 +39,12 @@ int main(int argc, char** argv) {
             throw UsageError("--screenshot needs the window, not --headless");
         if ((window.gles || window.uncapped) && options.headless)
             throw UsageError(std::string(window.gles ? "--gles" : "--uncapped") + " needs the window, not --headless");
+        if (!designer.record.empty() && options.headless)
+            throw UsageError("--record needs the window, not --headless");
+        if (!designer.verifyTrace.empty() && !options.headless)
+            throw UsageError("--verify-trace replays headless: add --headless");
+        if (!designer.verifyTrace.empty() && options.trace == "-")
+            throw UsageError("--verify-trace writes the replay's trace to a file: --trace FILE or none");
     } catch (const UsageError& error) {
         return Fail(kExitUsage, error.what());
     }
@@ -78,11 +86,25 @@ int main(int argc, char** argv) {
 #ifdef DR_WINDOW
     if (!options.headless) {
         WindowRunner runner(std::move(options), *assets, std::move(script), std::move(window));
+        runner.Record(designer.record);
         if (!runner.OpenTrace()) return kExitUsage;
         return runner.Run();
     }
 #endif
+    std::filesystem::path replayed;
+    bool ownTrace = false;
+    if (!designer.verifyTrace.empty()) {
+        ownTrace = options.trace.empty();
+        if (ownTrace)
+            options.trace = (std::filesystem::temp_directory_path() /
+                             ("digit-runner-replay-" + std::to_string(::getpid()) + ".jsonl")).string();
+        replayed = options.trace;
+    }
     HeadlessRunner runner(std::move(options), *assets, std::move(script));
     if (!runner.OpenTrace()) return kExitUsage;
-    return runner.Run();
+    const int status = runner.Run();
+    if (replayed.empty() || status != kExitOk) return status;
+    const int compared = TraceVerifier::Compare(designer.verifyTrace, replayed, stdout);
+    if (ownTrace) std::filesystem::remove(replayed);
+    return compared;
 }

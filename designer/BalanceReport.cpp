@@ -104,22 +104,29 @@ std::string BalanceReport::Svg(const std::vector<LevelBalance>& levels) {
         float peak = static_cast<float>(level.model.boss.number);
         for (const RouteOutcome* route : {&level.result.best, &level.result.worst})
             for (const auto& step : route->numbers) peak = std::max(peak, static_cast<float>(step.number));
-        peak = std::max(peak * 1.1f, 10.0f);
+        // Numbers grow by multiplication, so the scale is logarithmic: 1, 10, 100, ... are
+        // evenly spaced and a lost route falls to the axis.
+        const float top10 = std::ceil(std::log10(std::max(peak, 10.0f)) + 0.05f);
         const float plotW = kWidth - kLeft - kRight, plotH = kPanel - kTop - kBottom;
         auto px = [&](float z) { return kLeft + plotW * std::clamp(z / end, 0.0f, 1.0f); };
-        auto py = [&](float n) { return top + kTop + plotH * (1.0f - std::clamp(n / peak, 0.0f, 1.0f)); };
+        auto py = [&](float n) {
+            const float level10 = n >= 1.0f ? std::log10(n) : -0.3f;
+            return top + kTop + plotH * (1.0f - std::clamp((level10 + 0.3f) / (top10 + 0.3f), 0.0f, 1.0f));
+        };
         svg << "<text x=\"" << kLeft << "\" y=\"" << top + 20 << "\" font-weight=\"bold\">" << level.index << ". "
             << level.model.title << " (" << level.model.level << ")</text>\n";
         svg << "<rect x=\"" << kLeft << "\" y=\"" << top + kTop << "\" width=\"" << plotW << "\" height=\"" << plotH
             << "\" fill=\"none\" stroke=\"#999\"/>\n";
-        for (float tick : {0.0f, peak / 2.0f, peak / 1.1f})
+        for (float tick = 1.0f; std::log10(tick) <= top10 + 1e-3f; tick *= 10.0f)
             svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << py(tick) + 4 << "\" text-anchor=\"end\">"
-                << static_cast<int>(tick) << "</text>\n";
+                << static_cast<long>(tick) << "</text>\n"
+                << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + plotW << "\" y1=\"" << py(tick) << "\" y2=\""
+                << py(tick) << "\" stroke=\"#eee\"/>\n";
         svg << "<text x=\"" << kLeft + plotW << "\" y=\"" << top + kPanel - 10
-            << "\" text-anchor=\"end\">z (track)</text>\n";
+            << "\" text-anchor=\"end\">z</text>\n";
         for (const TrackRow& row : level.model.rows)
             svg << "<line x1=\"" << px(row.z0) << "\" x2=\"" << px(row.z0) << "\" y1=\"" << top + kTop << "\" y2=\""
-                << top + kTop + plotH << "\" stroke=\"#eee\"/>\n";
+                << top + kTop + plotH << "\" stroke=\"#ddd\"/>\n";
         const float boss = static_cast<float>(level.model.boss.number);
         svg << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + plotW << "\" y1=\"" << py(boss) << "\" y2=\""
             << py(boss) << "\" stroke=\"#c00\" stroke-dasharray=\"6 3\"/>\n"
@@ -149,9 +156,10 @@ std::string BalanceReport::Svg(const std::vector<LevelBalance>& levels) {
                 svg << "<text x=\"" << px(stop) + 3 << "\" y=\"" << py(0) - 4 << "\" fill=\"" << line.colour
                     << "\">lost</text>\n";
         }
-        svg << "<text x=\"" << kLeft + plotW - 150 << "\" y=\"" << top + 20 << "\" fill=\"#0a0\">best " 
-            << Outcome(level.result.best).substr(0, 18) << "</text>\n";
-        svg << "<text x=\"" << kLeft + 200 << "\" y=\"" << top + 20 << "\" fill=\"#36c\">worst</text>\n";
+        svg << "<text x=\"" << kLeft << "\" y=\"" << top + kPanel - 10 << "\" fill=\"#0a0\">best: "
+            << Outcome(level.result.best) << "</text>\n";
+        svg << "<text x=\"" << kLeft + 260 << "\" y=\"" << top + kPanel - 10 << "\" fill=\"#36c\">worst: "
+            << Outcome(level.result.worst) << "</text>\n";
     }
     svg << "</svg>\n";
     return svg.str();

@@ -47,12 +47,13 @@ void BM_BalanceShippedLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_BalanceShippedLevels)->Unit(benchmark::kMillisecond);
 
-// A gate pair every 12 units, 1,000 of them, with a block between every fourth pair; the
-// values add, multiply and divide so that the numbers the routes make stay in a few hundred.
+// A gate pair every 12 units, 1,000 of them, with a block between every fourth pair; every
+// fourth row divides on both sides, so the numbers the routes make stay within a few hundred
+// (a level whose routes make ever more distinct numbers is refused, not approximated).
 std::filesystem::path LongLevel(int rows) {
     const auto root = std::filesystem::temp_directory_path() / ("dr-balance-bench-level-" + std::to_string(rows));
     std::filesystem::create_directories(root / "Levels" / "Templates");
-    const char* pairs[][2] = {{"+12", "+5"}, {"x2", "/2"}, {"-6", "+3"}, {"/3", "x2"}};
+    const char* pairs[][2] = {{"+20", "+10"}, {"+5", "-5"}, {"x2", "+30"}, {"/3", "/4"}};
     const float length = 12.0f * static_cast<float>(rows) + 24.0f;
     nlohmann::json gates = nlohmann::json::array(), obstacles = nlohmann::json::array();
     int id = 100;

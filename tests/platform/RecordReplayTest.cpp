@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestDirectory.h"
+
+// A session played in the window with --record is replayed headless to the same run: the same
+// states, level events, analytics and coins; --verify-trace says so, or shows where they part.
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Story(const std::filesystem::path& trace) {
+    std::vector<std::string> story;
+    std::istringstream lines(Read(trace));
+    for (std::string line; std::getline(lines, line);) {
+        const auto record = nlohmann::json::parse(line, nullptr, false);
+        if (record.is_discarded()) continue;
+        const std::string kind = record.value("kind", "");
+        if (kind == "state" || kind == "level" || kind == "analytics") story.push_back(line);
+    }
+    return story;
+}
+
+class RecordReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = TestDirectory("record");
+        std::filesystem::remove_all(dir_);
+        for (const char* home : {"window", "replay", "verify"}) std::filesystem::create_directories(dir_ / home);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    int Run(const std::string& environment, const std::string& arguments) const {
+        const std::string command = environment + " '" + std::string(DR_RUNNER_PATH) + "' " + arguments + " >'" +
+                                    (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
+    // The window is driven by a winning script of level 1 that uses the pointer only, as a
+    // player's hand would (uncapped: a recording steps at the fixed frame time anyway, so it
+    // need not wait for real time); the recording holds what the game saw of the pointer.
+    const std::string script = std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1.txt";
+    ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                  "--uncapped --home " + Path("window") + " --script '" + script + "' --record " + Path("session.txt") +
+                      " --trace " + Path("window.jsonl")),
+              0)
+        << Read(dir_ / "err.txt");
+    const std::string recording = Read(dir_ / "session.txt");
+    EXPECT_NE(recording.find(" down "), std::string::npos);
+    EXPECT_NE(recording.find(" move "), std::string::npos);
+    EXPECT_EQ(recording.find("press"), std::string::npos);
+
+    ASSERT_EQ(Run("", "--headless --home " + Path("replay") + " --script " + Path("session.txt") + " --trace " +
+                          Path("replay.jsonl")),
+              0)
+        << Read(dir_ / "err.txt");
+    const auto played = Story(dir_ / "window.jsonl");
+    EXPECT_EQ(Story(dir_ / "replay.jsonl"), played);
+    EXPECT_NE(Read(dir_ / "replay.jsonl").find("\"status\":\"Complete\""), std::string::npos);
+    EXPECT_EQ(Read(dir_ / "window" / "prefs.json"), Read(dir_ / "replay" / "prefs.json"));
+
+    // The replay checked against its own stored trace agrees; against a changed one it names
+    // the first line that differs.
+    EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("session.txt") +
+                          " --verify-trace " + Path("replay.jsonl")),
+              0)
+        << Read(dir_ / "out.txt");
+    std::string changed = Read(dir_ / "replay.jsonl");
+    const std::size_t complete = changed.find("\"status\":\"Complete\"");
+    ASSERT_NE(complete, std::string::npos);
+    changed.replace(complete, 19, "\"status\":\"Fail\"");
+    std::ofstream(dir_ / "changed.jsonl") << changed;
+    std::filesystem::remove_all(dir_ / "verify");
+    std::filesystem::create_directories(dir_ / "verify");
+    EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("session.txt") +
+                          " --verify-trace " + Path("changed.jsonl")),
+              3);
+    EXPECT_NE(Read(dir_ / "out.txt").find("first difference at line"), std::string::npos);
+    EXPECT_NE(Read(dir_ / "out.txt").find("\"status\":\"Fail\""), std::string::npos);
+}
+
+}  // namespace
