@@ -55,8 +55,10 @@ TEST_F(RunnerTest, StartUpFaultsEndInClearMessagesNotACrash) {
         bool levelBuilt;
     };
     const Case cases[] = {
-        {"stored index beyond the list", nullptr, nullptr, 7, 0,
-         "[warning] [LevelBrain] Stored level index 7 is outside Level Settings (6 levels); building level 0",
+        // A list of its own, so the case holds whatever the shipped list grows to.
+        {"stored index beyond the list", "Level Settings.json",
+         R"({"type": "LevelSettings", "fields": {"Levels": ["Levels/Level_1", "Levels/Level_Bonus"]}})", 7, 0,
+         "[warning] [LevelBrain] Stored level index 7 is outside Level Settings (2 levels); building level 0",
          true},
         {"empty level list", "Level Settings.json", R"({"type": "LevelSettings", "fields": {"Levels": []}})",
          -1, 0, "[error] [LevelBrain] Level Settings has no levels", false},
