@@ -24,7 +24,7 @@ void Scene::Unload() {
     if (live_) {
         // Every destruction callback runs while the whole scene is still there.
         for (std::size_t i = 0; i < components_.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(components_[i]);
+            Behaviour* behaviour = components_[i]->behaviour_;
             if (behaviour && behaviour->created_ && !behaviour->destroyed()) {
                 behaviour->created_ = false;
                 Guard(*engine_, "destruction", [&] { behaviour->OnDestroyed(); });
@@ -60,8 +60,9 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 void Scene::OnAttached(Component& component) {
     component.type_ = TypeRegistry::Global().Of(component);
     component.indexSlots_ = &ComponentIndex::SlotsOf(component);
+    component.behaviour_ = dynamic_cast<Behaviour*>(&component);
     components_.push_back(&component);
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    Behaviour* behaviour = component.behaviour_;
     if (behaviour) {
         behaviours_.push_back(behaviour);
         if (behaviour->tickHooks_ == Behaviour::kHooksUnknown)
@@ -107,7 +108,7 @@ void Scene::OnObjectActivityChanged(SceneObject& object) {
     const bool active = object.activeInHierarchy();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
-        auto* behaviour = dynamic_cast<Behaviour*>(&component);
+        Behaviour* behaviour = component.behaviour_;
         if (behaviour) {
             if (active && !behaviour->created_) {
                 if (batchDepth_ > 0) pendingCreate_.emplace_back(behaviour);
@@ -134,7 +135,7 @@ void Scene::OnActivityChanged(Component& component, bool activeAndEnabled) {
     if (!live_ || component.lastActivity_ == activeAndEnabled) return;
     component.lastActivity_ = activeAndEnabled;
     Guard(*engine_, "activation", [&] { component.OnActivityChanged(activeAndEnabled); });
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    Behaviour* behaviour = component.behaviour_;
     if (behaviour && activeAndEnabled && behaviour->created_ && !behaviour->firstFrameDone_ &&
         !behaviour->firstFramePending_) {
         behaviour->firstFramePending_ = true;
@@ -161,7 +162,7 @@ void Scene::Destroy(SceneObject& object, bool immediate) {
     // Destruction callbacks run while the whole subtree is still in place.
     for (SceneObject* o : subtree)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(o->components_[i].get());
+            Behaviour* behaviour = o->components_[i]->behaviour_;
             if (live_ && behaviour && behaviour->created_ && !behaviour->destroyed()) {
                 behaviour->created_ = false;
                 Guard(*engine_, "destruction", [&] { behaviour->OnDestroyed(); });
@@ -187,7 +188,7 @@ void Scene::Destroy(SceneObject& object, bool immediate) {
 void Scene::Destroy(Component& component) {
     if (component.destroyed()) return;
     SceneObject& object = component.object();
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    Behaviour* behaviour = component.behaviour_;
     if (live_ && behaviour && behaviour->created_) {
         behaviour->created_ = false;
         Guard(*engine_, "destruction", [&] { behaviour->OnDestroyed(); });

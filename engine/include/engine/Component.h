@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Engine;
 class SceneObject;
 struct TypeInfo;
@@ -34,6 +35,10 @@ public:
     // Enabled, on an object that is active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
 
+    // This component as a behaviour, or null: known since it was attached, so code that walks
+    // an object's components for behaviours (contacts, animation events) needs no cast.
+    Behaviour* asBehaviour() const { return behaviour_; }
+
     // The registered type of this component; null only for a type nobody registered.
     const TypeInfo* typeInfo() const { return type_; }
     const std::string& typeName() const;
@@ -54,6 +59,7 @@ private:
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
     LifeTokenPtr token_ = std::make_shared<LifeToken>();
     bool enabled_ = true;
     bool lastActivity_ = false;  // what OnActivityChanged last said

@@ -348,7 +348,7 @@ void AnimationController::FireEvent(const AnimationClip& clip, const AnimationEv
     std::vector<Handle<Behaviour>>& receivers = system_->receivers_;
     const std::size_t begin = receivers.size();
     for (const auto& component : object().components()) {
-        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        Behaviour* behaviour = component->asBehaviour();
         if (!behaviour || !behaviour->created() || !behaviour->isActiveAndEnabled()) continue;
         const TypeInfo* type = behaviour->typeInfo();
         if (type && type->FindOperation(event.operation)) receivers.emplace_back(behaviour);

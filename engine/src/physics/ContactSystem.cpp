@@ -99,7 +99,7 @@ void ContactSystem::Tell(Collider& receiver, Collider& other, bool entered) {
     // Handles first: a callback may add or destroy components of the object it runs on.
     receivers_.clear();
     for (const auto& component : receiver.object().components())
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) receivers_.emplace_back(behaviour);
+        if (Behaviour* behaviour = component->asBehaviour()) receivers_.emplace_back(behaviour);
     const Handle<Collider> self(&receiver);
     const Handle<Collider> otherHandle(&other);
     for (std::size_t i = 0; i < receivers_.size(); ++i) {
