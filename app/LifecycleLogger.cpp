@@ -6,7 +6,7 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(LifecycleLogger, "LifecycleLogger") {
-    type.Field("frames", &LifecycleLogger::frames);
+    ENGINE_FIELDS(type, frames);
 }
 
 void LifecycleLogger::OnCreate() {

@@ -3,5 +3,5 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(Ostrale::Core::LevelSettings, "LevelSettings") {
-    type.Field("Levels", &Ostrale::Core::LevelSettings::Levels);
+    ENGINE_FIELDS(type, Levels);
 }

@@ -36,5 +36,5 @@ void SceneLoader::SetFill(float amount) {
 }
 
 ENGINE_REFLECT(SceneLoader, "SceneLoader") {
-    type.Field("targetSceneIndex", &SceneLoader::targetSceneIndex).Field("targetFillImage", &SceneLoader::targetFillImage);
+    ENGINE_FIELDS(type, targetSceneIndex, targetFillImage);
 }

@@ -4,7 +4,5 @@
 
 ENGINE_REFLECT(Ostrale::Core::UISettings, "UISettings") {
     using Ostrale::Core::UISettings;
-    type.Field("UITemplate", &UISettings::UITemplate)
-        .Field("TutorialType", &UISettings::TutorialType)
-        .Field("templatePrefabs", &UISettings::templatePrefabs);
+    ENGINE_FIELDS(type, UITemplate, TutorialType, templatePrefabs);
 }

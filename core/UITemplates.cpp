@@ -4,5 +4,5 @@
 
 ENGINE_REFLECT(Ostrale::Core::UI::UITemplates, "UITemplates") {
     using Ostrale::Core::UI::UITemplates;
-    type.Field("UITemplate", &UITemplates::UITemplate).Field("prefab", &UITemplates::prefab);
+    ENGINE_FIELDS(type, UITemplate, prefab);
 }

@@ -198,21 +198,9 @@ void EnemiesScript::SetEnemiesNumber(int value) {
 }
 
 void EnemiesScript::Reflect(engine::TypeBuilder<EnemiesScript>& type) {
-    type.Field("attackTime", &EnemiesScript::attackTime)
-        .Field("firstRow", &EnemiesScript::firstRow)
-        .Field("secondRow", &EnemiesScript::secondRow)
-        .Field("thirdRow", &EnemiesScript::thirdRow)
-        .Field("fourthRow", &EnemiesScript::fourthRow)
-        .Field("firstRowList", &EnemiesScript::firstRowList)
-        .Field("secondRowList", &EnemiesScript::secondRowList)
-        .Field("thirdRowList", &EnemiesScript::thirdRowList)
-        .Field("fourthRowList", &EnemiesScript::fourthRowList)
-        .Field("gloveList", &EnemiesScript::gloveList)
-        .Field("characterScript", &EnemiesScript::characterScript)
-        .Field("particleSystems", &EnemiesScript::particleSystems)
-        .Field("percentCount", &EnemiesScript::percentCount)
-        .Field("canAttack", &EnemiesScript::canAttack)
-        .Field("firsCharacterNumber", &EnemiesScript::firsCharacterNumber)
+    ENGINE_FIELDS(type, attackTime, firstRow, secondRow, thirdRow, fourthRow, firstRowList, secondRowList,
+                  thirdRowList, fourthRowList, gloveList, characterScript, particleSystems, percentCount,
+                  canAttack, firsCharacterNumber)
         .Operation("OnFightStart", &EnemiesScript::OnFightStart)
         .Operation("Attack", &EnemiesScript::Attack)
         .Operation("AttackTheNumber", &EnemiesScript::AttackTheNumber)

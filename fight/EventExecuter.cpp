@@ -14,10 +14,7 @@ void EventExecuter::Relay(const std::vector<engine::OperationCall>& calls) const
 }
 
 ENGINE_REFLECT(EventExecuter, "EventExecuter") {
-    type.Field("onExecute", &EventExecuter::onExecute)
-        .Field("onExecute2", &EventExecuter::onExecute2)
-        .Field("onExecute3", &EventExecuter::onExecute3)
-        .Field("isFirstRow", &EventExecuter::isFirstRow)
+    ENGINE_FIELDS(type, onExecute, onExecute2, onExecute3, isFirstRow)
         .Operation("Execute", &EventExecuter::Execute)
         .Operation("Execute2", &EventExecuter::Execute2)
         .Operation("Execute3", &EventExecuter::Execute3);

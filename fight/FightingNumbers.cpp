@@ -3,5 +3,5 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(FightingNumbers, "FightingNumbers") {
-    type.Field("rGloves", &FightingNumbers::rGloves).Field("lGloves", &FightingNumbers::lGloves);
+    ENGINE_FIELDS(type, rGloves, lGloves);
 }

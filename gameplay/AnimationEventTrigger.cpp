@@ -3,5 +3,5 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(AnimationEventTrigger, "AnimationEventTrigger") {
-    type.Field("eventZero", &AnimationEventTrigger::eventZero);
+    ENGINE_FIELDS(type, eventZero);
 }

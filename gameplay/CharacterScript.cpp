@@ -377,40 +377,12 @@ void CharacterScript::TakeHit() {
 }
 
 void CharacterScript::Reflect(engine::TypeBuilder<CharacterScript>& type) {
-    type.Field("enemiesScript", &CharacterScript::enemiesScript)
-        .Field("finishPoint", &CharacterScript::finishPoint)
-        .Field("childCharacter", &CharacterScript::childCharacter)
-        .Field("firstRow", &CharacterScript::firstRow)
-        .Field("secondRow", &CharacterScript::secondRow)
-        .Field("thirdRow", &CharacterScript::thirdRow)
-        .Field("fourthRow", &CharacterScript::fourthRow)
-        .Field("firstRowList", &CharacterScript::firstRowList)
-        .Field("secondRowList", &CharacterScript::secondRowList)
-        .Field("thirdRowList", &CharacterScript::thirdRowList)
-        .Field("fourthRowList", &CharacterScript::fourthRowList)
-        .Field("_firstRowIndex", &CharacterScript::_firstRowIndex)
-        .Field("_secondRowIndex", &CharacterScript::_secondRowIndex)
-        .Field("_thirdRowIndex", &CharacterScript::_thirdRowIndex)
-        .Field("_fourthRowIndex", &CharacterScript::_fourthRowIndex)
-        .Field("camera1", &CharacterScript::camera1)
-        .Field("camera2", &CharacterScript::camera2)
-        .Field("camera3", &CharacterScript::camera3)
-        .Field("_isFinish", &CharacterScript::_isFinish)
-        .Field("rotateVector", &CharacterScript::rotateVector)
-        .Field("obstacleText", &CharacterScript::obstacleText)
-        .Field("turnParticle", &CharacterScript::turnParticle)
-        .Field("upgradeParicle", &CharacterScript::upgradeParicle)
-        .Field("ReSpawnExpolosion", &CharacterScript::ReSpawnExpolosion)
-        .Field("punchCount", &CharacterScript::punchCount)
-        .Field("hitOverCount", &CharacterScript::hitOverCount)
-        .Field("isStart", &CharacterScript::isStart)
-        .Field("isAttack", &CharacterScript::isAttack)
-        .Field("canAttack", &CharacterScript::canAttack)
-        .Field("finishGate", &CharacterScript::finishGate)
-        .Field("minusHealthValue", &CharacterScript::minusHealthValue)
-        .Field("endNumberValue", &CharacterScript::endNumberValue)
-        .Field("_punchValue", &CharacterScript::_punchValue)
-        .Field("_myPunchCount", &CharacterScript::_myPunchCount)
+    ENGINE_FIELDS(type, enemiesScript, finishPoint, childCharacter, firstRow, secondRow, thirdRow, fourthRow,
+                  firstRowList, secondRowList, thirdRowList, fourthRowList, _firstRowIndex, _secondRowIndex,
+                  _thirdRowIndex, _fourthRowIndex, camera1, camera2, camera3, _isFinish, rotateVector,
+                  obstacleText, turnParticle, upgradeParicle, ReSpawnExpolosion, punchCount, hitOverCount,
+                  isStart, isAttack, canAttack, finishGate, minusHealthValue, endNumberValue, _punchValue,
+                  _myPunchCount)
         .Operation("CheckMyNumber", &CharacterScript::CheckMyNumber)
         .Operation("TriggerAnim", &CharacterScript::TriggerAnim)
         .Operation("SetInvokeCam2", &CharacterScript::SetInvokeCam2)

@@ -18,7 +18,7 @@ void HammerAnim::Startx() {
 }
 
 void HammerAnim::Reflect(engine::TypeBuilder<HammerAnim>& type) {
-    type.Field("punchTime", &HammerAnim::punchTime).Operation("Startx", &HammerAnim::Startx);
+    ENGINE_FIELDS(type, punchTime).Operation("Startx", &HammerAnim::Startx);
 }
 
 ENGINE_REFLECT(HammerAnim, "HammerAnim") {

@@ -3,5 +3,5 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(NumberScript, "NumberScript") {
-    type.Field("myNumber", &NumberScript::myNumber);
+    ENGINE_FIELDS(type, myNumber);
 }

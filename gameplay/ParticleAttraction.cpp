@@ -45,9 +45,7 @@ void ParticleAttraction::DestroyParticle() {
 }
 
 void ParticleAttraction::Reflect(engine::TypeBuilder<ParticleAttraction>& type) {
-    type.Field("Target", &ParticleAttraction::Target)
-        .Field("delay", &ParticleAttraction::delay)
-        .Field("system", &ParticleAttraction::system);
+    ENGINE_FIELDS(type, Target, delay, system);
 }
 
 ENGINE_REFLECT(ParticleAttraction, "ParticleAttraction") {

@@ -12,5 +12,5 @@ void RotateScript::OnPhysicsTick() {
 }
 
 ENGINE_REFLECT(RotateScript, "RotateScript") {
-    type.Field("rotateVector", &RotateScript::rotateVector);
+    ENGINE_FIELDS(type, rotateVector);
 }

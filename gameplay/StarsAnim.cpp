@@ -13,7 +13,7 @@ void StarsAnim::StartAnimator() {
 }
 
 void StarsAnim::Reflect(engine::TypeBuilder<StarsAnim>& type) {
-    type.Field("delayTime", &StarsAnim::delayTime).Operation("StartAnimator", &StarsAnim::StartAnimator);
+    ENGINE_FIELDS(type, delayTime).Operation("StartAnimator", &StarsAnim::StartAnimator);
 }
 
 ENGINE_REFLECT(StarsAnim, "StarsAnim") {

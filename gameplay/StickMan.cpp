@@ -18,5 +18,5 @@ void StickMan::OnFrame() {
 }
 
 ENGINE_REFLECT(StickMan, "StickMan") {
-    type.Field("animator", &StickMan::animator).Field("isAnim", &StickMan::isAnim).Operation("Fight", &StickMan::Fight);
+    ENGINE_FIELDS(type, animator, isAnim).Operation("Fight", &StickMan::Fight);
 }

@@ -18,8 +18,7 @@ void SwerveInputSystem::OnFrame() {
 }
 
 void SwerveInputSystem::Reflect(engine::TypeBuilder<SwerveInputSystem>& type) {
-    type.Field("_lastFrameFingerPositionX", &SwerveInputSystem::_lastFrameFingerPositionX)
-        .Field("_moveFactorX", &SwerveInputSystem::_moveFactorX);
+    ENGINE_FIELDS(type, _lastFrameFingerPositionX, _moveFactorX);
 }
 
 ENGINE_REFLECT(SwerveInputSystem, "SwerveInputSystem") { SwerveInputSystem::Reflect(type); }

@@ -54,11 +54,7 @@ void SwerveMovement::Movement() {
 }
 
 void SwerveMovement::Reflect(engine::TypeBuilder<SwerveMovement>& type) {
-    type.Field("swerveSpeed", &SwerveMovement::swerveSpeed)
-        .Field("maxSwerveAmount", &SwerveMovement::maxSwerveAmount)
-        .Field("clampPositionx", &SwerveMovement::clampPositionx)
-        .Field("speed", &SwerveMovement::speed)
-        .Field("isMovement", &SwerveMovement::isMovement);
+    ENGINE_FIELDS(type, swerveSpeed, maxSwerveAmount, clampPositionx, speed, isMovement);
 }
 
 ENGINE_REFLECT(SwerveMovement, "SwerveMovement") { SwerveMovement::Reflect(type); }

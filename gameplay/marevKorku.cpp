@@ -12,4 +12,6 @@ void marevKorku::OnContactEnter(engine::Collider& other) {
     }
 }
 
-ENGINE_REFLECT(marevKorku, "marevKorku") { type.Field("animators", &marevKorku::animators); }
+ENGINE_REFLECT(marevKorku, "marevKorku") {
+    ENGINE_FIELDS(type, animators);
+}

@@ -5,10 +5,5 @@
 using Ostrale::Core::Pool::PoolObjectData;
 
 ENGINE_REFLECT(PoolObjectData, "PoolObjectData") {
-    type.Field("poolName", &PoolObjectData::poolName)
-        .Field("prefab", &PoolObjectData::prefab)
-        .Field("spawnCount", &PoolObjectData::spawnCount)
-        .Field("isLimited", &PoolObjectData::isLimited)
-        .Field("maxCount", &PoolObjectData::maxCount)
-        .Field("inWindowEditor", &PoolObjectData::inWindowEditor);
+    ENGINE_FIELDS(type, poolName, prefab, spawnCount, isLimited, maxCount, inWindowEditor);
 }

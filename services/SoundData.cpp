@@ -5,12 +5,6 @@
 using Ostrale::Core::Sounds::SoundData;
 
 ENGINE_REFLECT(SoundData, "SoundData") {
-    type.Field("audioName", &SoundData::audioName)
-        .Field("audioClip", &SoundData::audioClip)
-        .Field("audioSource", &SoundData::audioSource)
-        .Field("isLoop", &SoundData::isLoop)
-        .Field("playOnAwake", &SoundData::playOnAwake)
-        .Field("volume", &SoundData::volume)
-        .Field("pitch", &SoundData::pitch)
-        .Field("inWindowEditor", &SoundData::inWindowEditor);
+    ENGINE_FIELDS(type, audioName, audioClip, audioSource, isLoop, playOnAwake, volume, pitch,
+                  inWindowEditor);
 }

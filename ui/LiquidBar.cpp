@@ -134,22 +134,9 @@ void LiquidBar::OnQuit() {
 ENGINE_ENUM_NAMES(LiquidBar::Rotation, "Right", "Left", "Up", "Down");
 
 ENGINE_REFLECT(LiquidBar, "LiquidBar") {
-    type.Field("material", &LiquidBar::material)
-        .Field("automaticTransitionEffect", &LiquidBar::automaticTransitionEffect)
-        .Field("targetFillAmount", &LiquidBar::targetFillAmount)
-        .Field("smoothness", &LiquidBar::smoothness)
-        .Field("currentFillAmount", &LiquidBar::currentFillAmount)
-        .Field("instanciatedMaterial", &LiquidBar::instanciatedMaterial)
-        .Field("barColor", &LiquidBar::barColor)
-        .Field("backgroundColor", &LiquidBar::backgroundColor)
-        .Field("resolution", &LiquidBar::resolution)
-        .Field("spherize", &LiquidBar::spherize)
-        .Field("rotation", &LiquidBar::rotation)
-        .Field("insideNoiseScale", &LiquidBar::insideNoiseScale)
-        .Field("insideNoiseIntensity", &LiquidBar::insideNoiseIntensity)
-        .Field("insideNoiseColorVariation", &LiquidBar::insideNoiseColorVariation)
-        .Field("borderNoiseScale", &LiquidBar::borderNoiseScale)
-        .Field("borderDistortionAmount", &LiquidBar::borderDistortionAmount)
-        .Field("borderLightReactivity", &LiquidBar::borderLightReactivity)
+    ENGINE_FIELDS(type, material, automaticTransitionEffect, targetFillAmount, smoothness, currentFillAmount,
+                  instanciatedMaterial, barColor, backgroundColor, resolution, spherize, rotation,
+                  insideNoiseScale, insideNoiseIntensity, insideNoiseColorVariation, borderNoiseScale,
+                  borderDistortionAmount, borderLightReactivity)
         .Operation("StartTransition", &LiquidBar::StartTransition);
 }

@@ -33,7 +33,5 @@ void LiquidBarExemple::UpdateBarsValue(float value) {
 }
 
 ENGINE_REFLECT(LiquidBarExemple, "LiquidBarExemple") {
-    type.Field("bars", &LiquidBarExemple::bars)
-        .Field("amountText", &LiquidBarExemple::amountText)
-        .Operation("UpdateBarsValue", &LiquidBarExemple::UpdateBarsValue);
+    ENGINE_FIELDS(type, bars, amountText).Operation("UpdateBarsValue", &LiquidBarExemple::UpdateBarsValue);
 }

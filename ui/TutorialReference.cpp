@@ -4,6 +4,5 @@
 
 ENGINE_REFLECT(Ostrale::Core::UI::TutorialReference, "TutorialReference") {
     using Ostrale::Core::UI::TutorialReference;
-    type.Field("tutorialType", &TutorialReference::tutorialType)
-        .Field("tutorialObject", &TutorialReference::tutorialObject);
+    ENGINE_FIELDS(type, tutorialType, tutorialObject);
 }

@@ -8,9 +8,7 @@ namespace Ostrale::Core::UI {
 std::shared_ptr<Ostrale::Core::UISettings> UIBrain::UISettings() const { return GlobalSettingsHolder::UISettings(); }
 
 void UIBrain::Reflect(engine::TypeBuilder<UIBrain>& type) {
-    type.Field("mainCanvas", &UIBrain::mainCanvas)
-        .Field("currentTemplate", &UIBrain::currentTemplate)
-        .Operation("InitializeBrain", &UIBrain::InitializeBrain);
+    ENGINE_FIELDS(type, mainCanvas, currentTemplate).Operation("InitializeBrain", &UIBrain::InitializeBrain);
 }
 
 }  // namespace Ostrale::Core::UI

@@ -145,14 +145,8 @@ void UITemplate::SetLevelTexts() {
 }
 
 void UITemplate::Reflect(engine::TypeBuilder<UITemplate>& type) {
-    type.Field("mainMenuParent", &UITemplate::mainMenuParent)
-        .Field("gameplayParent", &UITemplate::gameplayParent)
-        .Field("failParent", &UITemplate::failParent)
-        .Field("successParent", &UITemplate::successParent)
-        .Field("pauseParent", &UITemplate::pauseParent)
-        .Field("defaultParent", &UITemplate::defaultParent)
-        .Field("levelTexts", &UITemplate::levelTexts)
-        .Field("tutorialReferences", &UITemplate::tutorialReferences)
+    ENGINE_FIELDS(type, mainMenuParent, gameplayParent, failParent, successParent, pauseParent, defaultParent,
+                  levelTexts, tutorialReferences)
         .Operation("StartLevelButton", &UITemplate::StartLevelButton)
         .Operation("PauseButton", &UITemplate::PauseButton)
         .Operation("ResumeButton", &UITemplate::ResumeButton)

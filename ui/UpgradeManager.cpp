@@ -171,30 +171,11 @@ void UpgradeManager::GetCoinParticle() {
 }
 
 void UpgradeManager::Reflect(engine::TypeBuilder<UpgradeManager>& type) {
-    type.Field("startNumberText", &UpgradeManager::startNumberText)
-        .Field("nextStartNumberText", &UpgradeManager::nextStartNumberText)
-        .Field("startNumberCoinText", &UpgradeManager::startNumberCoinText)
-        .Field("kickPowerText", &UpgradeManager::kickPowerText)
-        .Field("kickPowerCoinText", &UpgradeManager::kickPowerCoinText)
-        .Field("nextKickPowerText", &UpgradeManager::nextKickPowerText)
-        .Field("coinText", &UpgradeManager::coinText)
-        .Field("winPanelCoinText", &UpgradeManager::winPanelCoinText)
-        .Field("winPanelKickPower", &UpgradeManager::winPanelKickPower)
-        .Field("winPanelStartNumber", &UpgradeManager::winPanelStartNumber)
-        .Field("myCoin", &UpgradeManager::myCoin)
-        .Field("startNumber", &UpgradeManager::startNumber)
-        .Field("startNumberCoin", &UpgradeManager::startNumberCoin)
-        .Field("kickPowerCoin", &UpgradeManager::kickPowerCoin)
-        .Field("kickPower", &UpgradeManager::kickPower)
-        .Field("numberScript", &UpgradeManager::numberScript)
-        .Field("bossFightUI", &UpgradeManager::bossFightUI)
-        .Field("tapBar", &UpgradeManager::tapBar)
-        .Field("playerHealthBar", &UpgradeManager::playerHealthBar)
-        .Field("enemyHealthBar", &UpgradeManager::enemyHealthBar)
-        .Field("kickLength", &UpgradeManager::kickLength)
-        .Field("skyBoxMat", &UpgradeManager::skyBoxMat)
-        .Field("coinParticle", &UpgradeManager::coinParticle)
-        .Field("gameCanvas", &UpgradeManager::gameCanvas)
+    ENGINE_FIELDS(type, startNumberText, nextStartNumberText, startNumberCoinText, kickPowerText,
+                  kickPowerCoinText, nextKickPowerText, coinText, winPanelCoinText, winPanelKickPower,
+                  winPanelStartNumber, myCoin, startNumber, startNumberCoin, kickPowerCoin, kickPower,
+                  numberScript, bossFightUI, tapBar, playerHealthBar, enemyHealthBar, kickLength, skyBoxMat,
+                  coinParticle, gameCanvas)
         .Operation("SetSkyBoxMaterials", &UpgradeManager::SetSkyBoxMaterials)
         .Operation("SetStarNumberText", &UpgradeManager::SetStarNumberText)
         .Operation("SetKickPowerText", &UpgradeManager::SetKickPowerText)

@@ -134,10 +134,7 @@ void LevelBrain::StartLevel() {
 
 ENGINE_REFLECT(Ostrale::Core::Level::LevelBrain, "LevelBrain") {
     using Ostrale::Core::Level::LevelBrain;
-    type.Field("currentLevel", &LevelBrain::currentLevel)
-        .Field("isLevelStarted", &LevelBrain::isLevelStarted)
-        .Field("currentLevelObject", &LevelBrain::currentLevelObject)
-        .Field("tapToHit", &LevelBrain::tapToHit)
+    ENGINE_FIELDS(type, currentLevel, isLevelStarted, currentLevelObject, tapToHit)
         .Operation("InitializeBrain", &LevelBrain::InitializeBrain)
         .Operation("LoadNextLevel", &LevelBrain::LoadNextLevel)
         .Operation("StartLevel", &LevelBrain::StartLevel);

@@ -4,9 +4,5 @@
 
 ENGINE_REFLECT(Ostrale::Core::Level::LevelData, "LevelData") {
     using Ostrale::Core::Level::LevelData;
-    type.Field("levelNameType", &LevelData::levelNameType)
-        .Field("levelName", &LevelData::levelName)
-        .Field("prefab", &LevelData::prefab)
-        .Field("useNavmesh", &LevelData::useNavmesh)
-        .Field("levelNavmesh", &LevelData::levelNavmesh);
+    ENGINE_FIELDS(type, levelNameType, levelName, prefab, useNavmesh, levelNavmesh);
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -33,21 +35,36 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) con
     return nullptr;
 }
 
-TypeRegistry& TypeRegistry::Global() {
+TypeRegistry& TypeRegistry::Filling() {
     static TypeRegistry registry;
     return registry;
 }
 
-void TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
+const TypeRegistry& TypeRegistry::Global() {
+    // A function-local static: sealed exactly once, on the first lookup, when every
+    // registrar of the program has run.
+    static const TypeRegistry& sealed = [] () -> const TypeRegistry& {
+        TypeRegistry& registry = Filling();
+        registry.Resolve();
+        registry.sealed_ = true;
+        return registry;
+    }();
+    return sealed;
+}
+
+void TypeRegistry::Register(std::unique_ptr<TypeInfo> type) {
+    TypeRegistry& registry = Filling();
+    if (registry.sealed_) {
+        // A type registered after the first lookup would be half-known (no inherited fields).
+        std::fprintf(stderr, "type '%s' registered after the type registry was sealed\n", type->name.c_str());
+        std::abort();
+    }
     TypeInfo* info = type.get();
-    byType_[info->type] = info;
-    byName_[info->name] = std::move(type);
-    resolved_ = false;
+    registry.byType_[info->type] = info;
+    registry.byName_[info->name] = std::move(type);
 }
 
 void TypeRegistry::Resolve() {
-    if (resolved_) return;
-    resolved_ = true;
     // Inheritance is resolved once all types are in, since registration order across files
     // is unspecified. Bases come first in the field order, as designers see them.
     std::map<TypeInfo*, bool> done;
@@ -70,19 +87,17 @@ void TypeRegistry::Resolve() {
     for (auto& [name, info] : byName_) resolve(*info);
 }
 
-const TypeInfo* TypeRegistry::Find(std::string_view name) {
-    Resolve();
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second.get();
 }
 
-const TypeInfo* TypeRegistry::Find(std::type_index type) {
-    Resolve();
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::Of(const Reflected& instance) { return Find(typeid(instance)); }
+const TypeInfo* TypeRegistry::Of(const Reflected& instance) const { return Find(typeid(instance)); }
 
 bool CallOperation(Component& component, std::string_view operation, const Argument& argument) {
     const TypeInfo* type = component.typeInfo();

@@ -31,4 +31,6 @@ void StartUpProbe::OnDestroyed() {
         menu->MainMenu_OnEntered.Remove(this, &StartUpProbe::MainMenuEntered);
 }
 
-ENGINE_REFLECT(StartUpProbe, "StartUpProbe") { type.Field("label", &StartUpProbe::label); }
+ENGINE_REFLECT(StartUpProbe, "StartUpProbe") {
+    ENGINE_FIELDS(type, label);
+}

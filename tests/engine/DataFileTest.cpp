@@ -17,7 +17,7 @@ public:
 };
 
 ENGINE_REFLECT(TestNumbers, "TestNumbers") {
-    type.Field("values", &TestNumbers::values).Field("name", &TestNumbers::name).Field("kind", &TestNumbers::kind);
+    ENGINE_FIELDS(type, values, name, kind);
 }
 
 TEST_F(EngineTest, ATemplateCopyRefersToItsOwnObjects) {

@@ -26,7 +26,8 @@ const char* ArgumentKindName(ArgumentKind kind);
 // for records.
 struct FieldInfo {
     std::string name;
-    std::string typeName;
+    // A function, not a string: a record's name is known only once every type is registered.
+    std::string (*typeName)() = nullptr;
     std::function<void(void* instance, const nlohmann::json& value, ReadContext& context)> read;
     std::function<nlohmann::json(const void* instance, const WriteContext& context)> write;
 };

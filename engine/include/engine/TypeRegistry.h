@@ -16,23 +16,27 @@
 
 namespace engine {
 
-// Every type that data files can name. Filled by ENGINE_REFLECT blocks at start-up and
-// read-only afterwards.
+// Every type that data files can name. Filled by ENGINE_REFLECT blocks during static
+// initialisation; the first call to Global() resolves inheritance and seals it, so from then
+// on it is read-only and lookups are plain const reads. Registering after that is a
+// programmer's mistake (a type that data files could not have named consistently).
 class TypeRegistry {
 public:
-    static TypeRegistry& Global();
+    static const TypeRegistry& Global();
+    // Only for TypeRegistrar, before the registry is sealed.
+    static void Register(std::unique_ptr<TypeInfo> type);
 
-    void Add(std::unique_ptr<TypeInfo> type);
-    const TypeInfo* Find(std::string_view name);
-    const TypeInfo* Find(std::type_index type);
-    const TypeInfo* Of(const Reflected& instance);
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    const TypeInfo* Of(const Reflected& instance) const;
 
 private:
+    static TypeRegistry& Filling();
     void Resolve();  // merges inherited fields and operations once every type is in
 
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
-    bool resolved_ = false;
+    bool sealed_ = false;
 };
 
 // Calls an operation by name on one component; false when its type has no such operation.
@@ -61,6 +65,8 @@ constexpr ArgumentKind KindOf() {
 template <class T>
 class TypeBuilder {
 public:
+    using Type = T;
+
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class Base>
@@ -75,7 +81,7 @@ public:
         static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
         FieldInfo field;
         field.name = std::move(name);
-        field.typeName = FieldTraits<V>::TypeName();
+        field.typeName = &FieldTraits<V>::TypeName;
         field.read = [member](void* instance, const nlohmann::json& value, ReadContext& context) {
             T* self = static_cast<T*>(detail::SelfFromInstance<T>(instance));
             FieldTraits<V>::Read(self->*member, value, context);
@@ -116,6 +122,9 @@ private:
     TypeInfo& info_;
 };
 
+template <class Builder>
+using BuiltType = typename std::remove_cvref_t<Builder>::Type;
+
 template <class T>
 struct TypeRegistrar {
     TypeRegistrar(const char* name, void (*reflect)(TypeBuilder<T>&)) {
@@ -136,7 +145,7 @@ struct TypeRegistrar {
         }
         TypeBuilder<T> builder(*info);
         reflect(builder);
-        TypeRegistry::Global().Add(std::move(info));
+        TypeRegistry::Register(std::move(info));
     }
 };
 
@@ -145,9 +154,31 @@ struct TypeRegistrar {
 #define ENGINE_REFLECT_CONCAT_(a, b) a##b
 #define ENGINE_REFLECT_CONCAT(a, b) ENGINE_REFLECT_CONCAT_(a, b)
 // Registers a type under the name data files use for it:
-//   ENGINE_REFLECT(LevelBrain, "LevelBrain") { type.Field("tapToHit", &LevelBrain::tapToHit); }
+//   ENGINE_REFLECT(LevelBrain, "LevelBrain") { ENGINE_FIELDS(type, currentLevel, tapToHit); }
 #define ENGINE_REFLECT(Type, Name)                                                              \
     static void ENGINE_REFLECT_CONCAT(reflect_, __LINE__)(::engine::TypeBuilder<Type>&);         \
     static const ::engine::TypeRegistrar<Type> ENGINE_REFLECT_CONCAT(registrar_, __LINE__){      \
         Name, &ENGINE_REFLECT_CONCAT(reflect_, __LINE__)};                                      \
     static void ENGINE_REFLECT_CONCAT(reflect_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & type)
+
+// Declares fields named exactly as their members, each member named once:
+//   ENGINE_FIELDS(type, tapToHit, levels).Operation("StartLevel", &LevelBrain::StartLevel);
+// expands to type.Field("tapToHit", &LevelBrain::tapToHit).Field("levels", ...), so every field
+// keeps its traits' reading and error messages. `builder` is any expression giving the
+// TypeBuilder; it is evaluated once. A field whose data name differs from its member (a
+// private `on_` read as "on") is declared with Field itself.
+#define ENGINE_FIELDS(builder, ...) \
+    (builder) __VA_OPT__(ENGINE_FIELDS_EXPAND_(ENGINE_FIELDS_EACH_(builder, __VA_ARGS__)))
+#define ENGINE_FIELDS_EACH_(builder, member, ...)                                      \
+    .Field(#member, &::engine::BuiltType<decltype(builder)>::member)                   \
+        __VA_OPT__(ENGINE_FIELDS_AGAIN_ ENGINE_FIELDS_PARENS_(builder, __VA_ARGS__))
+#define ENGINE_FIELDS_AGAIN_() ENGINE_FIELDS_EACH_
+#define ENGINE_FIELDS_PARENS_ ()
+// Rescans the expansion 4^3 = 64 times, one member per rescan: up to 64 members per use.
+#define ENGINE_FIELDS_EXPAND_(...) \
+    ENGINE_FIELDS_X3_(ENGINE_FIELDS_X3_(ENGINE_FIELDS_X3_(ENGINE_FIELDS_X3_(__VA_ARGS__))))
+#define ENGINE_FIELDS_X3_(...) \
+    ENGINE_FIELDS_X2_(ENGINE_FIELDS_X2_(ENGINE_FIELDS_X2_(ENGINE_FIELDS_X2_(__VA_ARGS__))))
+#define ENGINE_FIELDS_X2_(...) \
+    ENGINE_FIELDS_X1_(ENGINE_FIELDS_X1_(ENGINE_FIELDS_X1_(ENGINE_FIELDS_X1_(__VA_ARGS__))))
+#define ENGINE_FIELDS_X1_(...) __VA_ARGS__

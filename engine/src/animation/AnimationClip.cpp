@@ -6,10 +6,7 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(engine::AnimationClip, "AnimationClip") {
-    type.Field("length", &engine::AnimationClip::length)
-        .Field("loop", &engine::AnimationClip::loop)
-        .Field("curves", &engine::AnimationClip::curves)
-        .Field("events", &engine::AnimationClip::events);
+    ENGINE_FIELDS(type, length, loop, curves, events);
 }
 
 namespace engine {

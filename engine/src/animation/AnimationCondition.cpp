@@ -7,9 +7,7 @@ ENGINE_ENUM_NAMES(engine::AnimationConditionMode, "IsTrue", "IsFalse", "Equals",
                   "Less");
 
 ENGINE_REFLECT(engine::AnimationCondition, "AnimationCondition") {
-    type.Field("parameter", &engine::AnimationCondition::parameter)
-        .Field("mode", &engine::AnimationCondition::mode)
-        .Field("value", &engine::AnimationCondition::value);
+    ENGINE_FIELDS(type, parameter, mode, value);
 }
 
 namespace engine {

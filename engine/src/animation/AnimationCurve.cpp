@@ -8,9 +8,7 @@
 ENGINE_ENUM_NAMES(engine::AnimatedProperty, "Position", "Rotation", "Scale", "Active");
 
 ENGINE_REFLECT(engine::AnimationCurve, "AnimationCurve") {
-    type.Field("path", &engine::AnimationCurve::path)
-        .Field("property", &engine::AnimationCurve::property)
-        .Field("keys", &engine::AnimationCurve::keys);
+    ENGINE_FIELDS(type, path, property, keys);
 }
 
 namespace engine {

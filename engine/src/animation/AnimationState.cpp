@@ -3,7 +3,5 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(engine::AnimationState, "AnimationState") {
-    type.Field("name", &engine::AnimationState::name)
-        .Field("clip", &engine::AnimationState::clip)
-        .Field("speed", &engine::AnimationState::speed);
+    ENGINE_FIELDS(type, name, clip, speed);
 }

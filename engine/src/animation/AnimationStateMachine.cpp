@@ -3,10 +3,7 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(engine::AnimationStateMachine, "AnimationStateMachine") {
-    type.Field("parameters", &engine::AnimationStateMachine::parameters)
-        .Field("states", &engine::AnimationStateMachine::states)
-        .Field("transitions", &engine::AnimationStateMachine::transitions)
-        .Field("defaultState", &engine::AnimationStateMachine::defaultState);
+    ENGINE_FIELDS(type, parameters, states, transitions, defaultState);
 }
 
 namespace engine {

@@ -20,11 +20,7 @@ void AudioSource::OnActivityChanged(bool activeAndEnabled) {
 }
 
 ENGINE_REFLECT(AudioSource, "AudioSource") {
-    type.Field("clip", &AudioSource::clip)
-        .Field("loop", &AudioSource::loop)
-        .Field("playAtStart", &AudioSource::playAtStart)
-        .Field("volume", &AudioSource::volume)
-        .Field("pitch", &AudioSource::pitch)
+    ENGINE_FIELDS(type, clip, loop, playAtStart, volume, pitch)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop);
 }

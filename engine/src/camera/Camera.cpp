@@ -7,10 +7,7 @@
 namespace engine {
 
 ENGINE_REFLECT(Camera, "Camera") {
-    type.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClip", &Camera::nearClip)
-        .Field("farClip", &Camera::farClip)
-        .Field("clearColor", &Camera::clearColor);
+    ENGINE_FIELDS(type, fieldOfView, nearClip, farClip, clearColor);
 }
 
 }  // namespace engine

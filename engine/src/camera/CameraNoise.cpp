@@ -38,11 +38,7 @@ glm::vec3 CameraNoise::rotationOffset() const {
 }
 
 ENGINE_REFLECT(CameraNoise, "CameraNoise") {
-    type.Field("amplitudeGain", &CameraNoise::amplitudeGain)
-        .Field("frequencyGain", &CameraNoise::frequencyGain)
-        .Field("frequency", &CameraNoise::frequency)
-        .Field("positionAmplitude", &CameraNoise::positionAmplitude)
-        .Field("rotationAmplitude", &CameraNoise::rotationAmplitude);
+    ENGINE_FIELDS(type, amplitudeGain, frequencyGain, frequency, positionAmplitude, rotationAmplitude);
 }
 
 }  // namespace engine

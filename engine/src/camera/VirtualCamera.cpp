@@ -21,11 +21,7 @@ VirtualCamera::Pose VirtualCamera::ComputePose() const {
 }
 
 ENGINE_REFLECT(VirtualCamera, "VirtualCamera") {
-    type.Field("follow", &VirtualCamera::follow)
-        .Field("followOffset", &VirtualCamera::followOffset)
-        .Field("lookAt", &VirtualCamera::lookAt)
-        .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
-        .Field("priority", &VirtualCamera::priority);
+    ENGINE_FIELDS(type, follow, followOffset, lookAt, lookAtOffset, priority);
 }
 
 }  // namespace engine

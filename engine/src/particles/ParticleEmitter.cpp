@@ -135,22 +135,12 @@ void ParticleEmitter::WriteParticles(std::span<const Particle> in) {
 }
 
 ENGINE_REFLECT(ParticleBurst, "ParticleBurst") {
-    type.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    ENGINE_FIELDS(type, time, count);
 }
 
 ENGINE_REFLECT(ParticleEmitter, "ParticleEmitter") {
-    type.Field("duration", &ParticleEmitter::duration)
-        .Field("looping", &ParticleEmitter::looping)
-        .Field("autoPlay", &ParticleEmitter::autoPlay)
-        .Field("lifetime", &ParticleEmitter::lifetime)
-        .Field("startSpeed", &ParticleEmitter::startSpeed)
-        .Field("startSize", &ParticleEmitter::startSize)
-        .Field("startColor", &ParticleEmitter::startColor)
-        .Field("gravityScale", &ParticleEmitter::gravityScale)
-        .Field("emissionRate", &ParticleEmitter::emissionRate)
-        .Field("bursts", &ParticleEmitter::bursts)
-        .Field("shapeRadius", &ParticleEmitter::shapeRadius)
-        .Field("particleLimit", &ParticleEmitter::particleLimit);
+    ENGINE_FIELDS(type, duration, looping, autoPlay, lifetime, startSpeed, startSize, startColor,
+                  gravityScale, emissionRate, bursts, shapeRadius, particleLimit);
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@ Bounds BoxCollider::worldBounds() const {
 }
 
 ENGINE_REFLECT(BoxCollider, "BoxCollider") {
-    type.Inherit<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    type.Inherit<Collider>();
+    ENGINE_FIELDS(type, center, size);
 }
 
 }  // namespace engine

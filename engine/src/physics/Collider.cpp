@@ -15,7 +15,7 @@ void Collider::OnActivityChanged(bool activeAndEnabled) {
 }
 
 ENGINE_REFLECT(Collider, "Collider") {
-    type.Field("isTrigger", &Collider::isTrigger);
+    ENGINE_FIELDS(type, isTrigger);
 }
 
 }  // namespace engine

@@ -10,10 +10,7 @@ Bounds MeshDrawer::worldBounds() const {
 }
 
 ENGINE_REFLECT(MeshDrawer, "MeshDrawer") {
-    type.Field("mesh", &MeshDrawer::mesh)
-        .Field("material", &MeshDrawer::material)
-        .Field("boundsCenter", &MeshDrawer::boundsCenter)
-        .Field("boundsSize", &MeshDrawer::boundsSize);
+    ENGINE_FIELDS(type, mesh, material, boundsCenter, boundsSize);
 }
 
 }  // namespace engine

@@ -3,5 +3,5 @@
 #include "engine/TypeRegistry.h"
 
 ENGINE_REFLECT(engine::NavMeshData, "NavMeshData") {
-    type.Field("vertices", &engine::NavMeshData::vertices).Field("triangles", &engine::NavMeshData::triangles);
+    ENGINE_FIELDS(type, vertices, triangles);
 }

@@ -16,7 +16,7 @@ bool Button::Click() {
 }
 
 ENGINE_REFLECT(Button, "Button") {
-    type.Field("clickable", &Button::clickable).Field("onClick", &Button::onClick);
+    ENGINE_FIELDS(type, clickable, onClick);
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ void Canvas::OnActivityChanged(bool activeAndEnabled) {
 }
 
 ENGINE_REFLECT(Canvas, "Canvas") {
-    type.Field("drawOrder", &Canvas::drawOrder);
+    ENGINE_FIELDS(type, drawOrder);
 }
 
 }  // namespace engine

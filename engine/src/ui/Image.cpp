@@ -24,11 +24,7 @@ void Image::SetFillAmount(float amount) {
 ENGINE_ENUM_NAMES(ImageFill, "None", "Horizontal", "Vertical", "Radial");
 
 void Image::Reflect(TypeBuilder<Image>& type) {
-    type.Field("color", &Image::color)
-        .Field("sprite", &Image::sprite)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Field("material", &Image::material)
-        .Field("fill", &Image::fill)
+    ENGINE_FIELDS(type, color, sprite, preserveAspect, material, fill)
         .Field("fillAmount", &Image::fillAmount_);
 }
 

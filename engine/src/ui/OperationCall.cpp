@@ -44,8 +44,7 @@ void OperationCall::Invoke(const bool* boolOverride) const {
 }
 
 ENGINE_REFLECT(OperationCall, "OperationCall") {
-    type.Field("target", &OperationCall::target)
-        .Field("operation", &OperationCall::operation)
+    ENGINE_FIELDS(type, target, operation)
         .Field("bool", &OperationCall::boolArgument)
         .Field("int", &OperationCall::intArgument)
         .Field("float", &OperationCall::floatArgument)

@@ -5,7 +5,7 @@
 namespace engine {
 
 ENGINE_REFLECT(Sprite, "Sprite") {
-    type.Field("texture", &Sprite::texture).Field("rect", &Sprite::rect);
+    ENGINE_FIELDS(type, texture, rect);
 }
 
 }  // namespace engine

@@ -8,10 +8,7 @@ ENGINE_ENUM_NAMES(TextAlignment, "TopLeft", "Top", "TopRight", "Left", "Center",
                   "Bottom", "BottomRight");
 
 ENGINE_REFLECT(Text, "Text") {
-    type.Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
-        .Field("color", &Text::color)
-        .Field("alignment", &Text::alignment);
+    ENGINE_FIELDS(type, text, fontSize, color, alignment);
 }
 
 }  // namespace engine

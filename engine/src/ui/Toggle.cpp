@@ -21,9 +21,8 @@ bool Toggle::Click() {
 }
 
 void Toggle::Reflect(TypeBuilder<Toggle>& type) {
-    type.Field("clickable", &Toggle::clickable)
-        .Field("on", &Toggle::on_)
-        .Field("onChange", &Toggle::onChange);
+    ENGINE_FIELDS(type, clickable).Field("on", &Toggle::on_);
+    ENGINE_FIELDS(type, onChange);
 }
 
 ENGINE_REFLECT(Toggle, "Toggle") {

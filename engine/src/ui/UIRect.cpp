@@ -64,11 +64,7 @@ void UIRect::OnActivityChanged(bool activeAndEnabled) {
 }
 
 ENGINE_REFLECT(UIRect, "UIRect") {
-    type.Field("anchorMin", &UIRect::anchorMin)
-        .Field("anchorMax", &UIRect::anchorMax)
-        .Field("pivot", &UIRect::pivot)
-        .Field("anchorOffset", &UIRect::anchorOffset)
-        .Field("relativeSize", &UIRect::relativeSize);
+    ENGINE_FIELDS(type, anchorMin, anchorMax, pivot, anchorOffset, relativeSize);
 }
 
 }  // namespace engine

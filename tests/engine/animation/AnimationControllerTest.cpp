@@ -54,8 +54,7 @@ private:
 }  // namespace
 
 ENGINE_REFLECT(EventProbe, "AnimationEventProbe") {
-    type.Field("label", &EventProbe::label)
-        .Field("startAfter", &EventProbe::startAfter)
+    ENGINE_FIELDS(type, label, startAfter)
         .Operation("Hit", &EventProbe::Hit)
         .Operation("Count", &EventProbe::Count)
         .Operation("Scale", &EventProbe::Scale)
