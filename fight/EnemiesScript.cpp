@@ -201,6 +201,7 @@ void EnemiesScript::Reflect(engine::TypeBuilder<EnemiesScript>& type) {
     ENGINE_FIELDS(type, attackTime, firstRow, secondRow, thirdRow, fourthRow, firstRowList, secondRowList,
                   thirdRowList, fourthRowList, gloveList, characterScript, particleSystems, percentCount,
                   canAttack, firsCharacterNumber)
+        .Require("characterScript")
         .Operation("OnFightStart", &EnemiesScript::OnFightStart)
         .Operation("Attack", &EnemiesScript::Attack)
         .Operation("AttackTheNumber", &EnemiesScript::AttackTheNumber)

@@ -13,7 +13,7 @@ void BlockParticle::SetBlock(engine::SceneObject& lastBlock, float delay) {
 }
 
 void BlockParticle::Reflect(engine::TypeBuilder<BlockParticle>& type) {
-    ENGINE_FIELDS(type, particleAttraction);
+    ENGINE_FIELDS(type, particleAttraction).Require("particleAttraction");
 }
 
 ENGINE_REFLECT(BlockParticle, "BlockParticle") {

@@ -383,6 +383,7 @@ void CharacterScript::Reflect(engine::TypeBuilder<CharacterScript>& type) {
                   obstacleText, turnParticle, upgradeParicle, ReSpawnExpolosion, punchCount, hitOverCount,
                   isStart, isAttack, canAttack, finishGate, minusHealthValue, endNumberValue, _punchValue,
                   _myPunchCount)
+        .Require("enemiesScript", "finishPoint")
         .Operation("CheckMyNumber", &CharacterScript::CheckMyNumber)
         .Operation("TriggerAnim", &CharacterScript::TriggerAnim)
         .Operation("SetInvokeCam2", &CharacterScript::SetInvokeCam2)

@@ -176,6 +176,7 @@ void UpgradeManager::Reflect(engine::TypeBuilder<UpgradeManager>& type) {
                   winPanelStartNumber, myCoin, startNumber, startNumberCoin, kickPowerCoin, kickPower,
                   numberScript, bossFightUI, tapBar, playerHealthBar, enemyHealthBar, kickLength, skyBoxMat,
                   coinParticle, gameCanvas)
+        .Require("coinParticle", "gameCanvas")
         .Operation("SetSkyBoxMaterials", &UpgradeManager::SetSkyBoxMaterials)
         .Operation("SetStarNumberText", &UpgradeManager::SetStarNumberText)
         .Operation("SetKickPowerText", &UpgradeManager::SetKickPowerText)

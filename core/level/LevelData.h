@@ -19,6 +19,9 @@ public:
     engine::TemplateRef prefab;
     bool useNavmesh = false;
     std::shared_ptr<engine::NavMeshData> levelNavmesh;
+
+    // A level that LevelBrain could not build.
+    void Validate(engine::ReadContext& context) const override;
 };
 
 }  // namespace Ostrale::Core::Level

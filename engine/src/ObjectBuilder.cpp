@@ -111,6 +111,15 @@ void ObjectBuilder::RegisterId(const nlohmann::json& description, SceneObject& o
 SceneObject& ObjectBuilder::CreateTree(const nlohmann::json& description, SceneObject* parent, Scope& scope,
                                        const std::string& where) {
     const std::string objectName = NameOf(description, where);
+    // Shared by every builder of the store: a template loaded during a build nests in it.
+    int& depth = engine_.resources().objectDepth_;
+    if (depth >= kMaxObjectDepth)
+        Fail(scope, objectName, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    ++depth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth};
     if (!description.is_object()) Fail(scope, where, "", "an object description must be a JSON object");
     for (const auto& [key, value] : description.items())
         if (!kObjectKeys.contains(key)) Fail(scope, objectName, key, "unknown key of an object");

@@ -24,6 +24,10 @@ class SceneObject;
 // is then destroyed again before the error leaves, so nothing half-loaded stays.
 class ObjectBuilder {
 public:
+    // Objects below objects, counting the objects of nested template instances and of the
+    // templates a build loads on the way, since all of them are built by recursion.
+    static constexpr int kMaxObjectDepth = 256;
+
     ObjectBuilder(Engine& engine, Scene& scene, std::string displayFile);
 
     // {"objects": [ ... ]}: the scene's root objects, in order.

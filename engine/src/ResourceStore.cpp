@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "DataFileReader.h"
 #include "ObjectBuilder.h"
 #include "engine/DataError.h"
 #include "engine/Engine.h"
@@ -63,16 +64,7 @@ std::unique_ptr<nlohmann::json> ResourceStore::ReadJson(std::string_view path, s
     if (!in) throw DataError(file->string(), "", "", "cannot be opened");
     std::stringstream text;
     text << in.rdbuf();
-    auto json = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str(), nullptr, false));
-    if (json->is_discarded()) {
-        // Parse again with exceptions for the position of the mistake.
-        try {
-            [[maybe_unused]] auto again = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::parse_error& error) {
-            throw DataError(file->string(), "", "", std::string("is not valid JSON: ") + error.what());
-        }
-        throw DataError(file->string(), "", "", "is not valid JSON");
-    }
+    auto json = std::make_unique<nlohmann::json>(DataFileReader::Parse(text.str(), file->string()));
     return json;
 }
 

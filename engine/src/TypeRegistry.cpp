@@ -99,6 +99,12 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 
 const TypeInfo* TypeRegistry::Of(const Reflected& instance) const { return Find(typeid(instance)); }
 
+bool TypeRegistry::AnyTypeHasOperation(std::string_view operation) const {
+    for (const auto& [name, info] : byName_)
+        if (info->FindOperation(operation)) return true;
+    return false;
+}
+
 bool CallOperation(Component& component, std::string_view operation, const Argument& argument) {
     const TypeInfo* type = component.typeInfo();
     const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
@@ -167,6 +173,10 @@ nlohmann::json WriteContext::ReferTo(const SceneObject* object) const {
 }
 
 void FieldTraits<int>::Read(int& out, const nlohmann::json& v, ReadContext& c) {
+    // Checked first: the parser keeps large positive numbers unsigned, and they also count as
+    // integers there, so 2^64-1 would otherwise read as -1.
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned>(std::numeric_limits<int>::max()))
+        c.Fail("the number " + std::to_string(v.get<unsigned long long>()) + " does not fit a 32-bit integer");
     if (v.is_number_integer()) {
         const auto wide = v.get<long long>();
         if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
@@ -174,7 +184,6 @@ void FieldTraits<int>::Read(int& out, const nlohmann::json& v, ReadContext& c) {
         out = static_cast<int>(wide);
         return;
     }
-    if (v.is_number_unsigned()) c.Fail("the number does not fit a 32-bit integer");
     c.Fail("expected a whole number, found " + JsonKindName(v));
 }
 
@@ -226,6 +235,11 @@ int ReadEnumValue(std::type_index type, const nlohmann::json& v, ReadContext& c)
     }
     int value = 0;
     FieldTraits<int>::Read(value, v, c);
+    // A number stands for a named value; one outside them would reach switch statements and
+    // tables that know only the named ones.
+    if (names && (value < 0 || static_cast<std::size_t>(value) >= names->size()))
+        c.Fail("the number " + std::to_string(value) + " is not a value of this enumeration (0 to " +
+               std::to_string(names->size() - 1) + ")");
     return value;
 }
 

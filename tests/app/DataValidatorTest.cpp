@@ -1,5 +1,8 @@
 #include "RunnerHarness.h"
 
+#include <fstream>
+#include <sstream>
+
 TEST_F(RunnerTest, ValidateChecksEveryShippedFileAndNamesEachProblem) {
     const RunResult clean = Run({"--validate"});
     EXPECT_EQ(clean.exitCode, 0) << clean.err;
@@ -15,4 +18,89 @@ TEST_F(RunnerTest, ValidateChecksEveryShippedFileAndNamesEachProblem) {
     EXPECT_NE(broken.err.find("Typo.json: object 'Gate': field 'components[0].type': unknown component type 'GameBrian'"),
               std::string::npos)
         << broken.err;
+}
+
+namespace {
+
+std::string ShippedFile(const std::string& relative) {
+    std::ifstream in(std::filesystem::path(DR_ASSETS_DIR) / relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// `depth` objects, each the only child of the one above, the innermost one optionally a
+// template instance.
+std::string NestedTemplate(int depth, const std::string& innermost = "") {
+    std::string text = R"({"root": )";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    if (!innermost.empty()) text += R"({"template": ")" + innermost + R"("})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "}";
+}
+
+}  // namespace
+
+// Every fault below once passed --validate (or crashed it) while the run refused the data or
+// could not survive it. Each is now one line naming the file and the field; where the run
+// itself loads the file at start-up, it stops with the data exit and saves nothing.
+TEST_F(RunnerTest, ValidateReportsWhatTheRunWouldRefuse) {
+    const std::string level = ShippedFile("Levels/Level_1.json");
+    const std::string pool = ShippedFile("PoolObject/Datas/MoneyText.json");
+    const struct {
+        std::string file;
+        std::string text;
+        std::string expected;  // in the validator's error output
+        bool runRefuses;       // the run loads the file at start-up and must stop cleanly
+    } cases[] = {
+        {"PoolObject/Templates/MoneyText.json",
+         R"({"root": {"name": "MoneyText", "position": [1e999, 0, 0]}})",
+         "MoneyText.json: object 'MoneyText': field 'position[0]': holds a number beyond the range of a double", true},
+        {"PoolObject/Templates/MoneyText.json", NestedTemplate(20000),
+         "MoneyText.json: object 'N': field 'children': nests lists and objects deeper than 512 levels", true},
+        // Each file is within the parser's limit; the copy nests deeper than the builder's.
+        {"Deep/Outer.json", NestedTemplate(200, "Deep/Inner"), "objects nest deeper than 256 levels", false},
+        {"PoolObject/Datas/MoneyText.json", R"({"type": "PoolObjectData"})",
+         "MoneyText.json: object 'PoolObject/Datas/MoneyText': field 'prefab': the pool '' has no object template", true},
+        {"PoolObject/Datas/MoneyText.json", Replaced(pool, R"("spawnCount": 3)", R"("spawnCount": 2147483647)"),
+         "field 'spawnCount': a pool makes 0 to 1000 copies up front, not 2147483647", true},
+        {"Levels/Level_1.json", Replaced(level, R"("Id")", "99"),
+         "Level_1.json: object 'Levels/Level_1': field 'levelNameType': the number 99 is not a value of this enumeration",
+         true},
+        {"Levels/Level_1.json", Replaced(level, R"("Id")", "18446744073709551615"),
+         "field 'levelNameType': the number 18446744073709551615 does not fit a 32-bit integer", true},
+        {"Levels/Level_1.json", R"({"type": "LevelData"})",
+         "Level_1.json: object 'Levels/Level_1': field 'prefab': a level needs the object template", false},
+        {"Levels/Level_1.json", Replaced(level, R"("useNavmesh": false)", R"("useNavmesh": true)"),
+         "Level_1.json: object 'Levels/Level_1': field 'levelNavmesh'", false},
+        {"Levels/Templates/Level_1.json",
+         Replaced(ShippedFile("Levels/Templates/Level_1.json"), R"("enemiesScript": 12,)", ""),
+         "Level_1.json: object 'Level_1/Player': field 'CharacterScript.enemiesScript': must be set", false},
+        {"Animations/World/Clips/EnemyPunch.json",
+         Replaced(ShippedFile("Animations/World/Clips/EnemyPunch.json"), R"("Execute")", R"(".")"),
+         "EnemyPunch.json: object 'Animations/World/Clips/EnemyPunch': field 'events[0].operation': no behaviour has an "
+         "operation named '.'",
+         true},
+    };
+    Write("overlay/Deep/Inner.json", NestedTemplate(100));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + ": " + c.expected);
+        const std::filesystem::path file = Write("overlay/" + c.file, c.text);
+        const RunResult checked = Run({"--validate", "--data", Dir("overlay").string()});
+        EXPECT_EQ(checked.exitCode, 2) << checked.err;
+        EXPECT_NE(checked.err.find(c.expected), std::string::npos) << checked.err;
+        if (c.runRefuses) {
+            const RunResult run = Run({"--data", Dir("overlay").string(), "--until", "1"});
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_FALSE(std::filesystem::exists(home() / "prefs.json"));
+        }
+        std::filesystem::remove(file);
+    }
 }

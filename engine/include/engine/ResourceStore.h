@@ -82,6 +82,8 @@ private:
     std::map<std::string, TemplateRef, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> scenes_;
     std::set<std::string, std::less<>> loading_;  // guards against files that include themselves
+    friend class ObjectBuilder;
+    int objectDepth_ = 0;  // of the objects being built, across nested builds
 };
 
 }  // namespace engine

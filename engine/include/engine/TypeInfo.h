@@ -30,6 +30,10 @@ struct FieldInfo {
     std::string (*typeName)() = nullptr;
     std::function<void(void* instance, const nlohmann::json& value, ReadContext& context)> read;
     std::function<nlohmann::json(const void* instance, const WriteContext& context)> write;
+    // A reference the game cannot do without once the object is in play. A template may leave
+    // it to the template that nests it; --validate checks it on every scene and on every
+    // template that is copied whole (a level, a pool's copy).
+    bool required = false;
 };
 
 // A public operation reached by name from delayed calls, animation events and UI buttons.

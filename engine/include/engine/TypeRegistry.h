@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     const TypeInfo* Of(const Reflected& instance) const;
+    bool AnyTypeHasOperation(std::string_view operation) const;
 
 private:
     static TypeRegistry& Filling();
@@ -94,6 +96,13 @@ public:
         return *this;
     }
 
+    // Marks declared fields as required (see FieldInfo::required).
+    template <class... Names>
+    TypeBuilder& Require(const Names&... names) {
+        (MarkRequired(names), ...);
+        return *this;
+    }
+
     template <class Owner>
     TypeBuilder& Operation(std::string name, void (Owner::*operation)()) {
         OperationInfo op{std::move(name), ArgumentKind::None, {}};
@@ -119,6 +128,15 @@ public:
     }
 
 private:
+    void MarkRequired(std::string_view name) {
+        for (FieldInfo& field : info_.fields)
+            if (field.name == name) {
+                field.required = true;
+                return;
+            }
+        assert(false && "Require names a field declared before it");
+    }
+
     TypeInfo& info_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationEvent.h"
 
 #include "JsonEntry.h"
+#include "engine/TypeRegistry.h"
 
 namespace engine {
 
@@ -10,6 +11,10 @@ void FieldTraits<AnimationEvent>::Read(AnimationEvent& out, const nlohmann::json
     entry.Require("time", event.time);
     entry.Require("operation", event.operation);
     if (event.operation.empty()) entry.Fail("operation", "an animation event names the operation it calls");
+    // Which behaviour receives it is known only on a live object, but a name that no type has
+    // at all can never be called.
+    if (!TypeRegistry::Global().AnyTypeHasOperation(event.operation))
+        entry.Fail("operation", "no behaviour has an operation named '" + event.operation + "'");
     if (const nlohmann::json* argument = entry.Find("argument")) {
         if (argument->is_boolean())
             event.argument = argument->get<bool>();
