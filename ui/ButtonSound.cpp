@@ -10,7 +10,7 @@ void ButtonSound::Play() {
 }
 
 void ButtonSound::Reflect(engine::TypeBuilder<ButtonSound>& type) {
-    type.Field("sound", &ButtonSound::sound).Operation("Play", &ButtonSound::Play);
+    ENGINE_FIELDS(type, sound).Operation("Play", &ButtonSound::Play);
 }
 
 }  // namespace Ostrale::Core::UI
