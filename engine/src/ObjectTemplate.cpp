@@ -1,6 +1,7 @@
 #include "engine/ObjectTemplate.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace engine {
 
@@ -10,5 +11,10 @@ ObjectTemplate::ObjectTemplate(std::string resourcePath, std::unique_ptr<nlohman
 }
 
 ObjectTemplate::~ObjectTemplate() = default;
+
+void ObjectTemplate::SwapContent(ObjectTemplate& other) {
+    std::swap(root_, other.root_);
+    std::swap(rootName_, other.rootName_);
+}
 
 }  // namespace engine

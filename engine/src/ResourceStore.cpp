@@ -138,25 +138,63 @@ TemplateRef ResourceStore::LoadTemplate(std::string_view path, const ReadContext
         throw DataError(file->string(), "", "", problem);
     }
     LoadingGuard guard(loading_, std::string(path));
-    TemplateRef loaded = ParseTemplate(path, *file);
+    std::shared_ptr<ObjectTemplate> loaded = ParseTemplate(path, *file);
     templates_.emplace(std::string(path), loaded);
     return loaded;
 }
 
-TemplateRef ResourceStore::ParseTemplate(std::string_view path, const std::filesystem::path& file) {
+std::shared_ptr<ObjectTemplate> ResourceStore::ParseTemplate(std::string_view path, const std::filesystem::path& file) {
     auto json = ReadJson(path);
     const std::string display = file.string();
     if (!json->is_object() || !json->contains("root") || json->size() != 1 || !(*json)["root"].is_object())
         throw DataError(display, "", "root", "an object template file is {\"root\": {...}}");
     auto root = std::make_unique<nlohmann::json>(std::move((*json)["root"]));
     auto made = std::make_shared<ObjectTemplate>(std::string(path), std::move(root));
-    // Build it once off-scene: every mistake shows now, and copies later cannot fail.
+    CheckTemplate(*made, display);
+    return made;
+}
+
+// Builds the template once off-scene: every mistake shows now, and copies later cannot fail.
+void ResourceStore::CheckTemplate(const ObjectTemplate& objectTemplate, const std::string& display) {
     Scene staging(*engine_, "(template check)", false);
     staging.BeginBatch();
     ObjectBuilder builder(*engine_, staging, display);
-    builder.BuildTemplate(*made, nullptr);
+    builder.BuildTemplate(objectTemplate, nullptr);
     staging.EndBatch();
-    return made;
+}
+
+std::string ResourceStore::Reload(std::string_view path) {
+    try {
+        if (auto it = assets_.find(path); it != assets_.end()) {
+            auto file = Locate(path, "data asset", nullptr);
+            if (!file) throw DataError(DisplayName(path), "", "", "the file is gone");
+            LoadingGuard guard(loading_, std::string(path));
+            it->second = ParseAsset(path, *file);
+        } else if (auto found = templates_.find(path); found != templates_.end()) {
+            auto file = Locate(path, "object template", nullptr);
+            if (!file) throw DataError(DisplayName(path), "", "", "the file is gone");
+            std::shared_ptr<ObjectTemplate> fresh;
+            {
+                LoadingGuard guard(loading_, std::string(path));
+                fresh = ParseTemplate(path, *file);
+            }
+            ObjectTemplate& live = *found->second;
+            live.SwapContent(*fresh);
+            try {
+                // Overrides of templates that nest it may name objects it no longer has.
+                for (const auto& [other, loaded] : templates_)
+                    if (other != path) CheckTemplate(*loaded, DisplayName(other));
+            } catch (...) {
+                live.SwapContent(*fresh);
+                throw;
+            }
+        } else if (auto scene = scenes_.find(path); scene != scenes_.end()) {
+            scene->second = ReadJson(path);
+        }
+    } catch (const DataError& error) {
+        return error.what();
+    }
+    return {};
 }
 
 std::shared_ptr<const nlohmann::json> ResourceStore::LoadSceneFile(std::string_view sceneName) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "EngineFixture.h"
 #include "engine/DataError.h"
@@ -123,4 +124,41 @@ TEST_F(EngineTest, OperationsAreCalledByNameWithTheirArgument) {
     EXPECT_EQ(journal().back(), "r:ping");
     EXPECT_EQ(std::get<int>(engine::ParseArgument(engine::ArgumentKind::Int, "-12")), -12);
     EXPECT_THROW(engine::ParseArgument(engine::ArgumentKind::Bool, "yes"), std::invalid_argument);
+}
+
+// Hot reload: a template changed on disk replaces the loaded one in place, unless the new
+// version is broken or breaks a template that nests it; then the last good one stays.
+TEST_F(EngineTest, ReloadSwapsATemplateInPlaceOrKeepsTheLastGoodOne) {
+    const std::filesystem::path root = home_ / "overlay";
+    const std::filesystem::path pairFile = root / "Templates" / "Pair.json";
+    std::filesystem::create_directories(pairFile.parent_path());
+    auto writePair = [&](const std::string& text) { std::ofstream(pairFile) << text; };
+    const std::string pair = R"({"root": {"id": 1, "name": "Pair", "tag": "%",
+        "components": [{"type": "Linker", "fields": {"target": 2, "recorder": 2}}],
+        "children": [{"id": 2, "name": "Inner", "components": [{"type": "Recorder"}]}]}})";
+    auto withTag = [&](const std::string& tag) { return std::string(pair).replace(pair.find('%'), 1, tag); };
+    writePair(withTag("Old"));
+    engine().resources().roots().AddRoot(root);
+    auto loaded = engine().resources().LoadTemplate("Templates/Pair");
+    ASSERT_TRUE(engine().resources().LoadTemplate("Templates/Holder"));  // nests the pair, overrides "Inner"
+
+    const struct {
+        std::string text;
+        std::string error;  // empty: the reload succeeds
+        std::string tag;    // of a copy made afterwards
+    } steps[] = {
+        {"{\"root\": ", "Pair.json: is not valid JSON", "Old"},
+        {std::string(pair).replace(pair.find("Inner"), 5, "Renamed").replace(pair.find('%'), 1, "Gone"),
+         "Holder.json: object 'PairCopy': field 'overrides[1].path': the template has no object at 'Inner'", "Old"},
+        {withTag("New"), "", "New"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        writePair(step.text);
+        const std::string error = engine().resources().Reload("Templates/Pair");
+        if (step.error.empty()) EXPECT_EQ(error, "");
+        else EXPECT_NE(error.find(step.error), std::string::npos) << error;
+        EXPECT_EQ(engine().resources().LoadTemplate("Templates/Pair"), loaded);
+        EXPECT_EQ(scene().Instantiate(*loaded).tag(), step.tag);
+    }
 }

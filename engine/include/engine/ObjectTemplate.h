@@ -20,6 +20,11 @@ public:
     const std::string& rootName() const { return rootName_; }
 
 private:
+    friend class ResourceStore;
+    // Hot reload: the store swaps a new version in place, so every reference to the template
+    // sees it (and swaps back when the new version breaks a template that nests it).
+    void SwapContent(ObjectTemplate& other);
+
     std::string resourcePath_;
     std::unique_ptr<nlohmann::json> root_;
     std::string rootName_;

@@ -65,6 +65,17 @@ public:
     // The parsed JSON of any resource file, uncached; throws DataError on bad JSON.
     std::unique_ptr<nlohmann::json> ReadJson(std::string_view path, std::string_view extension = ".json");
 
+    // Reads one resource file again after it changed on disk (hot reload) and returns empty,
+    // or the one-line error of the new version, in which case the last good version stays.
+    // - An object template is replaced in place: every reference to it, and every copy made
+    //   from now on, sees the new version. It is refused when it breaks any loaded template
+    //   that nests it. Objects already built stay as they are; rebuild them to see it.
+    // - A data asset: later loads get the new object; assets and fields that already hold
+    //   the old one keep it.
+    // - A scene: its next load reads the new file.
+    // A path that was never loaded has nothing to drop; it is read on its first load.
+    std::string Reload(std::string_view path);
+
     // The file name used in error messages for a resource path.
     std::string DisplayName(std::string_view path) const;
 
@@ -74,12 +85,13 @@ private:
     std::optional<std::filesystem::path> Locate(std::string_view path, std::string_view kind,
                                                 const ReadContext* context) const;
     std::shared_ptr<DataAsset> ParseAsset(std::string_view path, const std::filesystem::path& file);
-    TemplateRef ParseTemplate(std::string_view path, const std::filesystem::path& file);
+    std::shared_ptr<ObjectTemplate> ParseTemplate(std::string_view path, const std::filesystem::path& file);
+    void CheckTemplate(const ObjectTemplate& objectTemplate, const std::string& display);
 
     Engine* engine_;
     ResourceRoots roots_;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
-    std::map<std::string, TemplateRef, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<ObjectTemplate>, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> scenes_;
     std::set<std::string, std::less<>> loading_;  // guards against files that include themselves
     friend class ObjectBuilder;
