@@ -149,16 +149,8 @@ void GameFeedback::Play(Enum_Sounds sound) {
 void GameFeedback::Vibrate(int milliseconds) { engine().Service<engine::Haptics>().Vibrate(milliseconds); }
 
 void GameFeedback::Reflect(engine::TypeBuilder<GameFeedback>& type) {
-    type.Field("hitVibration", &GameFeedback::hitVibration)
-        .Field("winVibration", &GameFeedback::winVibration)
-        .Field("bounceSeconds", &GameFeedback::bounceSeconds)
-        .Field("bounceSquash", &GameFeedback::bounceSquash)
-        .Field("shakeSeconds", &GameFeedback::shakeSeconds)
-        .Field("floatFrom", &GameFeedback::floatFrom)
-        .Field("floatRise", &GameFeedback::floatRise)
-        .Field("floatSeconds", &GameFeedback::floatSeconds)
-        .Field("riseColor", &GameFeedback::riseColor)
-        .Field("fallColor", &GameFeedback::fallColor);
+    ENGINE_FIELDS(type, hitVibration, winVibration, bounceSeconds, bounceSquash, shakeSeconds, floatFrom,
+                  floatRise, floatSeconds, riseColor, fallColor);
 }
 
 ENGINE_REFLECT(GameFeedback, "GameFeedback") { GameFeedback::Reflect(type); }

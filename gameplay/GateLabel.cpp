@@ -23,10 +23,7 @@ void GateLabel::OnCreate() {
 }
 
 void GateLabel::Reflect(engine::TypeBuilder<GateLabel>& type) {
-    type.Field("label", &GateLabel::label)
-        .Field("frame", &GateLabel::frame)
-        .Field("goodColor", &GateLabel::goodColor)
-        .Field("badColor", &GateLabel::badColor);
+    ENGINE_FIELDS(type, label, frame, goodColor, badColor);
 }
 
 ENGINE_REFLECT(GateLabel, "GateLabel") { GateLabel::Reflect(type); }

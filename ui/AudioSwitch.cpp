@@ -31,18 +31,8 @@ void AudioSwitch::Show(bool isEnable) {
 }
 
 void AudioSwitch::Reflect(engine::TypeBuilder<AudioSwitch>& type) {
-    type.Field("toggle", &AudioSwitch::toggle)
-        .Field("icon", &AudioSwitch::icon)
-        .Field("onSprite", &AudioSwitch::onSprite)
-        .Field("offSprite", &AudioSwitch::offSprite)
-        .Field("onColor", &AudioSwitch::onColor)
-        .Field("offColor", &AudioSwitch::offColor)
-        .Field("background", &AudioSwitch::background)
-        .Field("onBackgroundColor", &AudioSwitch::onBackgroundColor)
-        .Field("offBackgroundColor", &AudioSwitch::offBackgroundColor)
-        .Field("label", &AudioSwitch::label)
-        .Field("onText", &AudioSwitch::onText)
-        .Field("offText", &AudioSwitch::offText)
+    ENGINE_FIELDS(type, toggle, icon, onSprite, offSprite, onColor, offColor, background, onBackgroundColor,
+                  offBackgroundColor, label, onText, offText)
         .Operation("SetAudio", &AudioSwitch::SetAudio);
 }
 

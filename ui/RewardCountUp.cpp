@@ -50,9 +50,7 @@ void RewardCountUp::Show(float value) {
 }
 
 void RewardCountUp::Reflect(engine::TypeBuilder<RewardCountUp>& type) {
-    type.Field("rewardText", &RewardCountUp::rewardText)
-        .Field("duration", &RewardCountUp::duration)
-        .Field("onCountStart", &RewardCountUp::onCountStart);
+    ENGINE_FIELDS(type, rewardText, duration, onCountStart);
 }
 
 }  // namespace Ostrale::Core::UI

@@ -18,13 +18,8 @@ void UpgradeAffordability::OnLateTick() {
 }
 
 void UpgradeAffordability::Reflect(engine::TypeBuilder<UpgradeAffordability>& type) {
-    type.Field("isKickPower", &UpgradeAffordability::isKickPower)
-        .Field("background", &UpgradeAffordability::background)
-        .Field("priceText", &UpgradeAffordability::priceText)
-        .Field("affordableColor", &UpgradeAffordability::affordableColor)
-        .Field("tooDearColor", &UpgradeAffordability::tooDearColor)
-        .Field("priceColor", &UpgradeAffordability::priceColor)
-        .Field("tooDearPriceColor", &UpgradeAffordability::tooDearPriceColor);
+    ENGINE_FIELDS(type, isKickPower, background, priceText, affordableColor, tooDearColor, priceColor,
+                  tooDearPriceColor);
 }
 
 }  // namespace Ostrale::Core::UI

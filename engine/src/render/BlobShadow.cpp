@@ -5,9 +5,7 @@
 namespace engine {
 
 ENGINE_REFLECT(BlobShadow, "BlobShadow") {
-    type.Field("radius", &BlobShadow::radius)
-        .Field("opacity", &BlobShadow::opacity)
-        .Field("groundHeight", &BlobShadow::groundHeight);
+    ENGINE_FIELDS(type, radius, opacity, groundHeight);
 }
 
 }  // namespace engine

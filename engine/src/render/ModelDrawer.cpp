@@ -5,7 +5,7 @@
 namespace engine {
 
 ENGINE_REFLECT(ModelDrawer, "ModelDrawer") {
-    type.Field("model", &ModelDrawer::model).Field("color", &ModelDrawer::color);
+    ENGINE_FIELDS(type, model, color);
 }
 
 }  // namespace engine

@@ -5,13 +5,7 @@
 namespace engine {
 
 ENGINE_REFLECT(WorldText, "WorldText") {
-    type.Field("text", &WorldText::text)
-        .Field("size", &WorldText::size)
-        .Field("color", &WorldText::color)
-        .Field("outlineColor", &WorldText::outlineColor)
-        .Field("outlineWidth", &WorldText::outlineWidth)
-        .Field("alignment", &WorldText::alignment)
-        .Field("faceCamera", &WorldText::faceCamera);
+    ENGINE_FIELDS(type, text, size, color, outlineColor, outlineWidth, alignment, faceCamera);
 }
 
 }  // namespace engine
