@@ -1,13 +1,13 @@
 #include "DataValidator.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/DataError.h"
 #include "engine/Engine.h"
+#include "engine/FieldContext.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
@@ -32,15 +32,6 @@ std::set<std::string> ResourcePaths(const std::vector<fs::path>& roots) {
     return paths;
 }
 
-// Template paths that a description nests as instances, children included.
-void CollectNested(const nlohmann::json& description, std::set<std::string>& out) {
-    if (!description.is_object()) return;
-    if (auto it = description.find("template"); it != description.end() && it->is_string())
-        out.insert(it->get<std::string>());
-    if (auto children = description.find("children"); children != description.end() && children->is_array())
-        for (const auto& child : *children) CollectNested(child, out);
-}
-
 // Required references (FieldInfo::required) of every component below `object`. Depth-first
 // with an explicit stack: the tree's depth is limited, but not by this walk.
 void CheckRequired(const engine::SceneObject& top, const std::string& file) {
@@ -61,33 +52,37 @@ void CheckRequired(const engine::SceneObject& top, const std::string& file) {
     }
 }
 
-// Loads one file the way the game would; a scene is built too. Returns the templates it nests.
+// Loads one file the way the game would; a scene is built too. Notes the templates it nests.
 void CheckOne(engine::Engine& engine, const std::string& path, std::set<std::string>& nested) {
-    auto json = engine.resources().ReadJson(path);
-    const std::string display = engine.resources().DisplayName(path);
-    if (json->is_object() && json->contains("objects")) {
-        if ((*json)["objects"].is_array())
-            for (const auto& description : (*json)["objects"]) CollectNested(description, nested);
-        // Built off-scene: nothing runs, only the content is checked.
-        engine::Scene staging(engine, path, false);
-        staging.BeginBatch();
-        engine.BuildSceneContent(staging, *json, display);
-        for (const engine::SceneObject* root : staging.roots()) CheckRequired(*root, display);
-        staging.EndBatch();
-    } else if (json->is_object() && json->contains("root")) {
-        CollectNested((*json)["root"], nested);
-        engine.resources().LoadTemplate(path);
-    } else if (json->is_object() && json->contains("type")) {
-        if (auto asset = engine.resources().LoadAsset(path, nullptr)) {
-            engine::ReadContext context;
-            context.file = display;
-            context.objectName = path;
-            context.resources = &engine.resources();
-            asset->Validate(context);
+    engine::ResourceStore& store = engine.resources();
+    const std::string display = store.DisplayName(path);
+    auto noteNested = [&](const engine::FileDescription& file) {
+        for (std::string& inner : engine::ResourceStore::NestedTemplates(file)) nested.insert(std::move(inner));
+    };
+    switch (store.KindOf(path)) {
+        case engine::ResourceStore::FileKind::Scene: {
+            auto scene = store.LoadSceneAt(path);
+            noteNested(*scene);
+            // Built off-scene: nothing runs, only the content is checked.
+            engine::Scene staging(engine, path, false);
+            staging.BeginBatch();
+            engine.BuildSceneContent(staging, *scene);
+            for (const engine::SceneObject* root : staging.roots()) CheckRequired(*root, display);
+            staging.EndBatch();
+            break;
         }
-    } else {
-        throw engine::DataError(display, "", "",
-                                "is neither a scene ('objects'), an object template ('root') nor a data asset ('type')");
+        case engine::ResourceStore::FileKind::Template:
+            noteNested(store.LoadTemplate(path)->description());
+            break;
+        case engine::ResourceStore::FileKind::Asset:
+            if (auto asset = store.LoadAsset(path, nullptr)) {
+                engine::ReadContext context;
+                context.file = display;
+                context.objectName = path;
+                context.resources = &store;
+                asset->Validate(context);
+            }
+            break;
     }
 }
 
@@ -145,8 +140,8 @@ int DataValidator::Run(const std::vector<fs::path>& roots) {
     for (const std::string& path : paths)
         if (!nested.contains(path))
             report(engine.resources().DisplayName(path), [&] {
-                auto json = engine.resources().ReadJson(path);
-                if (json->is_object() && json->contains("root")) CheckWhole(engine, path);
+                if (engine.resources().KindOf(path) == engine::ResourceStore::FileKind::Template)
+                    CheckWhole(engine, path);
             });
     const int problems = report.problems();
     std::printf("checked %zu data files: %d problem%s\n", paths.size(), problems, problems == 1 ? "" : "s");

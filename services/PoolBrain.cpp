@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "core/level/LevelBrain.h"
 #include "engine/DataError.h"
@@ -28,13 +27,6 @@ std::string Message(const char* text, Enum_PoolObject name) {
     return text + EnumValueName(name).str();
 }
 
-glm::vec3 ReadVector(const nlohmann::json& value) {
-    engine::ReadContext context;
-    glm::vec3 v{0.0f};
-    engine::FieldTraits<glm::vec3>::Read(v, value, context);
-    return v;
-}
-
 // The template root's own rotation and scale: its keys, or else those of the template it is
 // an instance of. Templates are checked when they load, so the values are well formed.
 void ReadPrefabPlacement(engine::ResourceStore& store, const engine::ObjectTemplate& prefab,
@@ -42,19 +34,19 @@ void ReadPrefabPlacement(engine::ResourceStore& store, const engine::ObjectTempl
     bool haveRotation = false;
     bool haveScale = false;
     engine::TemplateRef nested;
-    const nlohmann::json* description = &prefab.root();
+    const engine::ObjectTemplate* description = &prefab;
     while (true) {
-        if (!haveRotation && description->contains("rotation")) {
-            rotation = engine::EulerToQuat(ReadVector((*description)["rotation"]));
+        if (!haveRotation && description->rootEulerAngles()) {
+            rotation = engine::EulerToQuat(*description->rootEulerAngles());
             haveRotation = true;
         }
-        if (!haveScale && description->contains("scale")) {
-            scale = ReadVector((*description)["scale"]);
+        if (!haveScale && description->rootScale()) {
+            scale = *description->rootScale();
             haveScale = true;
         }
-        if ((haveRotation && haveScale) || !description->contains("template")) return;
-        nested = store.LoadTemplate((*description)["template"].get<std::string>());
-        description = &nested->root();
+        if ((haveRotation && haveScale) || description->rootTemplatePath().empty()) return;
+        nested = store.LoadTemplate(description->rootTemplatePath());
+        description = nested.get();
     }
 }
 

@@ -4,8 +4,8 @@
 #include <cassert>
 #include <atomic>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
+#include "ObjectDescription.h"
 #include "engine/DataError.h"
 #include "engine/SceneLoading.h"
 #include "engine/animation/AnimationSystem.h"
@@ -100,13 +100,13 @@ void Engine::LoadScene(const std::string& name) {
     if (!file) throw DataError("Scenes/" + name, "", "", "no scene of that name in any resource root");
     auto next = std::make_unique<Scene>(*this, name);
     next->BeginBatch();
-    BuildSceneContent(*next, *file, resources_.DisplayName("Scenes/" + name));
+    BuildSceneContent(*next, *file);
     ReplaceScene(std::move(next));
 }
 
-void Engine::BuildSceneContent(Scene& scene, const nlohmann::json& file, const std::string& displayName) {
-    ObjectBuilder builder(*this, scene, displayName);
-    builder.BuildSceneFile(file);
+void Engine::BuildSceneContent(Scene& scene, const FileDescription& file) {
+    ObjectBuilder builder(*this, scene, file.display);
+    builder.BuildScene(file);
 }
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> next) {

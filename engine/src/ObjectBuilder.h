@@ -1,11 +1,11 @@
 #pragma once
 
 #include <deque>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "ObjectDescription.h"
 #include "engine/FieldContext.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -18,7 +18,7 @@ class Engine;
 class Scene;
 class SceneObject;
 
-// Turns the object descriptions of a scene or template file into scene objects. Objects are
+// Turns the compiled description of a scene or template file into scene objects. Objects are
 // made first and their fields read afterwards, so a field may refer to any object of its
 // file. Every problem raises a DataError naming file, object and field; whatever was built
 // is then destroyed again before the error leaves, so nothing half-loaded stays.
@@ -30,8 +30,8 @@ public:
 
     ObjectBuilder(Engine& engine, Scene& scene, std::string displayFile);
 
-    // {"objects": [ ... ]}: the scene's root objects, in order.
-    void BuildSceneFile(const nlohmann::json& file);
+    // The scene's root objects, in order.
+    void BuildScene(const FileDescription& file);
     // The template's root under `parent`; the caller opens and closes the scene's batch.
     SceneObject& BuildTemplate(const ObjectTemplate& objectTemplate, SceneObject* parent);
 
@@ -42,21 +42,19 @@ private:
     };
     struct PendingFields {
         Component* component;
-        const nlohmann::json* fields;
+        const std::vector<FieldValue>* fields;
         const Scope* scope;
         std::string objectName;
-        std::string where;  // "components[1].fields" or "overrides[0].fields"
     };
     class ScopeContext;
 
-    SceneObject& CreateTree(const nlohmann::json& description, SceneObject* parent, Scope& scope, const std::string& where);
-    SceneObject& CreateTemplateInstance(const nlohmann::json& description, SceneObject* parent, Scope& scope,
-                                        const std::string& objectName);
-    void ApplyPlacement(SceneObject& object, const nlohmann::json& description, const Scope& scope);
+    SceneObject& CreateTree(const ObjectDescription& description, SceneObject* parent, Scope& scope);
+    SceneObject& CreateTemplateInstance(const ObjectDescription& description, SceneObject* parent, Scope& scope);
+    void ApplyPlacement(SceneObject& object, const ObjectDescription& description);
     void DestroyCreated();
-    void AddComponents(SceneObject& object, const nlohmann::json& description, const Scope& scope);
-    void AddOverrides(SceneObject& root, const nlohmann::json& description, const Scope& scope);
-    void RegisterId(const nlohmann::json& description, SceneObject& object, Scope& scope);
+    void AddComponents(SceneObject& object, const ObjectDescription& description, const Scope& scope);
+    void AddOverrides(SceneObject& root, const ObjectDescription& description, const Scope& scope);
+    void RegisterId(const ObjectDescription& description, SceneObject& object, Scope& scope);
     void ApplyFields();
     [[noreturn]] void Fail(const Scope& scope, const std::string& object, const std::string& field,
                            const std::string& problem) const;

@@ -1,19 +1,25 @@
 #include "engine/ObjectTemplate.h"
 
-#include <nlohmann/json.hpp>
 #include <utility>
+
+#include "ObjectDescription.h"
 
 namespace engine {
 
-ObjectTemplate::ObjectTemplate(std::string resourcePath, std::unique_ptr<nlohmann::json> root)
-    : resourcePath_(std::move(resourcePath)), root_(std::move(root)) {
-    if (root_->contains("name") && (*root_)["name"].is_string()) rootName_ = (*root_)["name"].get<std::string>();
+ObjectTemplate::ObjectTemplate(std::string resourcePath, std::unique_ptr<FileDescription> description)
+    : resourcePath_(std::move(resourcePath)), description_(std::move(description)) {
+    const ObjectDescription& root = description_->objects.front();
+    if (root.named) rootName_ = root.name;
 }
 
 ObjectTemplate::~ObjectTemplate() = default;
 
+std::optional<glm::vec3> ObjectTemplate::rootEulerAngles() const { return description_->objects.front().rotation; }
+std::optional<glm::vec3> ObjectTemplate::rootScale() const { return description_->objects.front().scale; }
+const std::string& ObjectTemplate::rootTemplatePath() const { return description_->objects.front().templatePath; }
+
 void ObjectTemplate::SwapContent(ObjectTemplate& other) {
-    std::swap(root_, other.root_);
+    std::swap(description_, other.description_);
     std::swap(rootName_, other.rootName_);
 }
 

@@ -1,10 +1,12 @@
 #include "engine/ResourceStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "DataFileReader.h"
+#include "DescriptionCompiler.h"
 #include "ObjectBuilder.h"
 #include "engine/DataError.h"
 #include "engine/Engine.h"
@@ -27,6 +29,24 @@ private:
     std::set<std::string, std::less<>>& loading_;
     std::string path_;
 };
+
+// The one place data files are read from disk and parsed.
+nlohmann::json ReadDocument(const ResourceRoots& roots, std::string_view path) {
+    constexpr std::string_view extension = ".json";
+    std::optional<std::filesystem::path> file;
+    try {
+        file = roots.Find(path, extension);
+    } catch (const ResourcePathError& error) {
+        throw DataError(std::string(path), "", "", error.what());
+    }
+    if (!file) throw DataError(std::string(path) + std::string(extension), "", "", "no such file in any resource root");
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) throw DataError(file->string(), "", "", "cannot be opened");
+    std::stringstream text;
+    text << in.rdbuf();
+    return DataFileReader::Parse(text.str(), file->string());
+}
+
 }  // namespace
 
 ResourceStore::ResourceStore(Engine& engine) : engine_(&engine) {}
@@ -52,22 +72,6 @@ std::optional<std::filesystem::path> ResourceStore::Locate(std::string_view path
     return file;
 }
 
-std::unique_ptr<nlohmann::json> ResourceStore::ReadJson(std::string_view path, std::string_view extension) {
-    std::optional<std::filesystem::path> file;
-    try {
-        file = roots_.Find(path, extension);
-    } catch (const ResourcePathError& error) {
-        throw DataError(std::string(path), "", "", error.what());
-    }
-    if (!file) throw DataError(std::string(path) + std::string(extension), "", "", "no such file in any resource root");
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw DataError(file->string(), "", "", "cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = std::make_unique<nlohmann::json>(DataFileReader::Parse(text.str(), file->string()));
-    return json;
-}
-
 std::shared_ptr<DataAsset> ResourceStore::LoadAsset(std::string_view path, const ReadContext* context) {
     if (auto it = assets_.find(path); it != assets_.end()) return it->second;
     auto file = Locate(path, "data asset", context);
@@ -84,7 +88,7 @@ std::shared_ptr<DataAsset> ResourceStore::LoadAsset(std::string_view path, const
 }
 
 std::shared_ptr<DataAsset> ResourceStore::ParseAsset(std::string_view path, const std::filesystem::path& file) {
-    auto json = ReadJson(path);
+    auto json = std::make_unique<nlohmann::json>(ReadDocument(roots_, path));
     const std::string display = file.string();
     if (!json->is_object()) throw DataError(display, "", "", "a data asset file is a JSON object");
     for (const auto& [key, value] : json->items())
@@ -144,13 +148,16 @@ TemplateRef ResourceStore::LoadTemplate(std::string_view path, const ReadContext
 }
 
 std::shared_ptr<ObjectTemplate> ResourceStore::ParseTemplate(std::string_view path, const std::filesystem::path& file) {
-    auto json = ReadJson(path);
-    const std::string display = file.string();
-    if (!json->is_object() || !json->contains("root") || json->size() != 1 || !(*json)["root"].is_object())
-        throw DataError(display, "", "root", "an object template file is {\"root\": {...}}");
-    auto root = std::make_unique<nlohmann::json>(std::move((*json)["root"]));
-    auto made = std::make_shared<ObjectTemplate>(std::string(path), std::move(root));
-    CheckTemplate(*made, display);
+    auto made = std::make_shared<ObjectTemplate>(
+        std::string(path), DescriptionCompiler::CompileTemplate(ReadDocument(roots_, path), file.string()));
+    CheckTemplate(*made, file.string());
+    return made;
+}
+
+TemplateRef ResourceStore::CompileTemplate(const std::string& name, const std::string& text) {
+    auto made = std::make_shared<ObjectTemplate>(
+        name, DescriptionCompiler::CompileTemplate(DataFileReader::Parse(text, name), name));
+    CheckTemplate(*made, name);
     return made;
 }
 
@@ -189,7 +196,7 @@ std::string ResourceStore::Reload(std::string_view path) {
                 throw;
             }
         } else if (auto scene = scenes_.find(path); scene != scenes_.end()) {
-            scene->second = ReadJson(path);
+            scene->second = ReadScene(path);
         }
     } catch (const DataError& error) {
         return error.what();
@@ -197,13 +204,44 @@ std::string ResourceStore::Reload(std::string_view path) {
     return {};
 }
 
-std::shared_ptr<const nlohmann::json> ResourceStore::LoadSceneFile(std::string_view sceneName) {
-    const std::string path = "Scenes/" + std::string(sceneName);
+std::shared_ptr<const FileDescription> ResourceStore::LoadSceneFile(std::string_view sceneName) {
+    return LoadSceneAt("Scenes/" + std::string(sceneName));
+}
+
+std::shared_ptr<const FileDescription> ResourceStore::LoadSceneAt(std::string_view path) {
     if (auto it = scenes_.find(path); it != scenes_.end()) return it->second;
     if (!Locate(path, "scene", nullptr)) return nullptr;
-    std::shared_ptr<const nlohmann::json> file = ReadJson(path);
-    scenes_.emplace(path, file);
+    std::shared_ptr<const FileDescription> file = ReadScene(path);
+    scenes_.emplace(std::string(path), file);
     return file;
+}
+
+std::shared_ptr<FileDescription> ResourceStore::ReadScene(std::string_view path) {
+    return DescriptionCompiler::CompileScene(ReadDocument(roots_, path), DisplayName(path));
+}
+
+ResourceStore::FileKind ResourceStore::KindOf(std::string_view path) const {
+    const nlohmann::json document = ReadDocument(roots_, path);
+    if (document.is_object() && document.contains("objects")) return FileKind::Scene;
+    if (document.is_object() && document.contains("root")) return FileKind::Template;
+    if (document.is_object() && document.contains("type")) return FileKind::Asset;
+    throw DataError(DisplayName(path), "", "",
+                    "is neither a scene ('objects'), an object template ('root') nor a data asset ('type')");
+}
+
+namespace {
+void CollectNested(const ObjectDescription& description, std::vector<std::string>& out) {
+    if (!description.templatePath.empty() &&
+        std::find(out.begin(), out.end(), description.templatePath) == out.end())
+        out.push_back(description.templatePath);
+    for (const ObjectDescription& child : description.children) CollectNested(child, out);
+}
+}  // namespace
+
+std::vector<std::string> ResourceStore::NestedTemplates(const FileDescription& file) {
+    std::vector<std::string> out;
+    for (const ObjectDescription& object : file.objects) CollectNested(object, out);
+    return out;
 }
 
 }  // namespace engine

@@ -1,27 +1,12 @@
 #include "engine/SceneLoading.h"
 
-#include <algorithm>
 #include <exception>
-#include <nlohmann/json.hpp>
 
 #include "engine/DataError.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
 namespace engine {
-
-namespace {
-// Every template path the objects of a scene name, nested children included, in file order.
-void CollectTemplates(const nlohmann::json& description, std::vector<std::string>& out) {
-    if (!description.is_object()) return;
-    if (auto it = description.find("template"); it != description.end() && it->is_string()) {
-        const std::string path = it->get<std::string>();
-        if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
-    }
-    if (auto children = description.find("children"); children != description.end() && children->is_array())
-        for (const auto& child : *children) CollectTemplates(child, out);
-}
-}  // namespace
 
 SceneLoading::~SceneLoading() = default;
 
@@ -57,10 +42,9 @@ void SceneLoading::ReadFile() {
     const std::string& name = pending_->sceneName();
     file_ = engine().resources().LoadSceneFile(name);
     if (!file_) throw DataError("Scenes/" + name, "", "", "no scene of that name in any resource root");
-    templates_.clear();
+    // Every template the scene's objects nest, in file order; each is one frame's work.
+    templates_ = ResourceStore::NestedTemplates(*file_);
     templatesLoaded_ = 0;
-    if (auto objects = file_->find("objects"); objects != file_->end() && objects->is_array())
-        for (const auto& description : *objects) CollectTemplates(description, templates_);
 }
 
 // The file counts as one piece of work and each template as another; building and
@@ -77,7 +61,7 @@ void SceneLoading::Activate() {
     const std::string& name = pending_->sceneName();
     auto next = std::make_unique<Scene>(engine(), name);
     next->BeginBatch();
-    engine().BuildSceneContent(*next, *file_, engine().resources().DisplayName("Scenes/" + name));
+    engine().BuildSceneContent(*next, *file_);
     // Done before the hand-over: the new scene's creation callbacks may already ask.
     std::shared_ptr<SceneLoadOperation> operation = std::move(pending_);
     file_.reset();

@@ -81,8 +81,8 @@ TEST(LoaderRobustness, DamagedShippedFilesAreRefusedCleanly) {
                     engine.LoadScene(path.substr(7));
                     for (int frame = 0; frame < 3; ++frame) engine.Step(1.0f / 30.0f);
                 } else {
-                    auto json = engine.resources().ReadJson(path);
-                    if (json->contains("root")) engine.resources().LoadTemplate(path);
+                    if (engine.resources().KindOf(path) == engine::ResourceStore::FileKind::Template)
+                        engine.resources().LoadTemplate(path);
                     else engine.resources().LoadAsset(path, nullptr);
                 }
             } catch (const engine::DataError&) {

@@ -79,8 +79,9 @@ protected:
 
     // A template written in the test, for pieces whose editor values a case chooses.
     engine::SceneObject& Build(const nlohmann::json& root) {
-        engine::ObjectTemplate made("test", std::make_unique<nlohmann::json>(root));
-        return scene().Instantiate(made);
+        const engine::TemplateRef made =
+            engine_->resources().CompileTemplate("test", nlohmann::json{{"root", root}}.dump());
+        return scene().Instantiate(*made);
     }
 
     // Frames of the whole game: the engine's, then the state machine's frame tick.

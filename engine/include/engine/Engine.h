@@ -95,7 +95,7 @@ public:
     // the new scene over several frames, then hands it over here).
     void ReplaceScene(std::unique_ptr<Scene> scene);
     // Builds the objects of a scene file into `scene` inside one batch.
-    void BuildSceneContent(Scene& scene, const nlohmann::json& file, const std::string& displayName);
+    void BuildSceneContent(Scene& scene, const FileDescription& file);
     std::function<void(const std::string& name)> onSceneLoaded;
 
     // Advances one frame of `unscaledDelta` seconds (see docs/engine.md for the order).

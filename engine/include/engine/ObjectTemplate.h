@@ -1,23 +1,31 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 namespace engine {
 
-// A checked description of an object tree that can be copied into a scene any number of
-// times. Loading a template builds it once, off-scene, so every error shows at load time and
-// copying it later cannot fail on bad content.
+struct FileDescription;
+
+// A checked, compiled object tree that can be copied into a scene any number of times.
+// Loading a template compiles its file and builds it once, off-scene, so every error shows at
+// load time and copying it later cannot fail on bad content.
 class ObjectTemplate {
 public:
-    ObjectTemplate(std::string resourcePath, std::unique_ptr<nlohmann::json> root);
+    ObjectTemplate(std::string resourcePath, std::unique_ptr<FileDescription> description);
     ~ObjectTemplate();
 
     const std::string& resourcePath() const { return resourcePath_; }
-    // The object description of the template's root (see docs/data-files.md).
-    const nlohmann::json& root() const { return *root_; }
+    // The compiled file (see ObjectDescription.h among the engine's sources).
+    const FileDescription& description() const { return *description_; }
     const std::string& rootName() const { return rootName_; }
+    // The root's own placement as the file gives it, when it does.
+    std::optional<glm::vec3> rootEulerAngles() const;
+    std::optional<glm::vec3> rootScale() const;
+    // The template the root is an instance of; empty when it is not one.
+    const std::string& rootTemplatePath() const;
 
 private:
     friend class ResourceStore;
@@ -26,7 +34,7 @@ private:
     void SwapContent(ObjectTemplate& other);
 
     std::string resourcePath_;
-    std::unique_ptr<nlohmann::json> root_;
+    std::unique_ptr<FileDescription> description_;
     std::string rootName_;
 };
 

@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@ namespace engine {
 
 class Engine;
 class ReadContext;
+struct FileDescription;
 
 // Loads data assets, object templates and scenes by resource path from the overlaid resource
 // roots. Each path is parsed and checked once and then served from the cache. A missing
@@ -60,10 +60,22 @@ public:
     // With a context, a missing asset is an error of that field; without, it yields empty.
     std::shared_ptr<DataAsset> LoadAsset(std::string_view path, const ReadContext* context);
     TemplateRef LoadTemplate(std::string_view path, const ReadContext* context = nullptr);
-    // The parsed file of a scene, "Scenes/<name>"; empty when there is none.
-    std::shared_ptr<const nlohmann::json> LoadSceneFile(std::string_view sceneName);
-    // The parsed JSON of any resource file, uncached; throws DataError on bad JSON.
-    std::unique_ptr<nlohmann::json> ReadJson(std::string_view path, std::string_view extension = ".json");
+    // A template from text rather than a file ({"root": {...}}), checked the same way and not
+    // kept: for tools and tests that write their templates themselves. `name` stands for the
+    // file in errors.
+    TemplateRef CompileTemplate(const std::string& name, const std::string& text);
+    // The compiled file of a scene, "Scenes/<name>"; empty when there is none.
+    std::shared_ptr<const FileDescription> LoadSceneFile(std::string_view sceneName);
+    // The same for a scene file at any resource path.
+    std::shared_ptr<const FileDescription> LoadSceneAt(std::string_view path);
+
+    enum class FileKind { Scene, Template, Asset };
+    // What a resource file holds, by its top-level keys; a DataError when it is none of them
+    // or does not parse.
+    FileKind KindOf(std::string_view path) const;
+    // Template paths that a compiled file nests as instances, children included, each once,
+    // in file order.
+    static std::vector<std::string> NestedTemplates(const FileDescription& file);
 
     // Reads one resource file again after it changed on disk (hot reload) and returns empty,
     // or the one-line error of the new version, in which case the last good version stays.
@@ -85,6 +97,7 @@ private:
     std::optional<std::filesystem::path> Locate(std::string_view path, std::string_view kind,
                                                 const ReadContext* context) const;
     std::shared_ptr<DataAsset> ParseAsset(std::string_view path, const std::filesystem::path& file);
+    std::shared_ptr<FileDescription> ReadScene(std::string_view path);
     std::shared_ptr<ObjectTemplate> ParseTemplate(std::string_view path, const std::filesystem::path& file);
     void CheckTemplate(const ObjectTemplate& objectTemplate, const std::string& display);
 
@@ -92,7 +105,7 @@ private:
     ResourceRoots roots_;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
     std::map<std::string, std::shared_ptr<ObjectTemplate>, std::less<>> templates_;
-    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> scenes_;
+    std::map<std::string, std::shared_ptr<const FileDescription>, std::less<>> scenes_;
     std::set<std::string, std::less<>> loading_;  // guards against files that include themselves
     friend class ObjectBuilder;
     int objectDepth_ = 0;  // of the objects being built, across nested builds

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,8 @@
 #include "engine/SceneLoadOperation.h"
 
 namespace engine {
+
+struct FileDescription;
 
 // Loads a scene by name over several frames while the current one keeps running, so that a
 // boot screen can show real progress. Each frame, before anything ticks, it does one piece of
@@ -45,7 +46,7 @@ private:
     void UpdateProgress();
 
     std::shared_ptr<SceneLoadOperation> pending_;
-    std::shared_ptr<const nlohmann::json> file_;
+    std::shared_ptr<const FileDescription> file_;
     std::vector<std::string> templates_;
     std::size_t templatesLoaded_ = 0;
 };
