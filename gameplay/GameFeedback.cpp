@@ -11,6 +11,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/render/WorldText.h"
 #include "gameplay/BlockParticle.h"
+#include "fight/EnemiesScript.h"
 #include "gameplay/CharacterScript.h"
 #include "ui/UpgradeManager.h"
 #include "gameplay/GateLabel.h"
@@ -21,6 +22,17 @@ using Ostrale::Core::Sounds::Enum_Sounds;
 using Ostrale::Core::Sounds::SoundBrain;
 using Ostrale::Core::States::LevelFailedState;
 using Ostrale::Core::States::LevelSuccessState;
+
+namespace {
+
+// Starts the one-shot effect a template carries as a child named `effect`; a template without
+// it simply shows nothing there.
+void PlayEffect(const engine::SceneObject& owner, const char* effect) {
+    if (engine::SceneObject* child = owner.FindChild(effect))
+        if (auto* emitter = child->FindComponent<engine::ParticleEmitter>()) emitter->Play();
+}
+
+}  // namespace
 
 bool GameFeedback::IsGoodGate(const engine::SceneObject& gate, int value) {
     if (gate.CompareTag("Number")) return value > 0;
@@ -80,9 +92,7 @@ void GameFeedback::OnObstacleHit(const engine::SceneObject&) {
 }
 
 void GameFeedback::OnKnockOut(const engine::SceneObject& boss) {
-    for (const char* effect : {"Trail", "CoinBurst"})
-        if (engine::SceneObject* child = boss.FindChild(effect))
-            if (auto* emitter = child->FindComponent<engine::ParticleEmitter>()) emitter->Play();
+    for (const char* effect : {"Trail", "CoinBurst"}) PlayEffect(boss, effect);
     if (engine::SceneObject* camera = boss.FindChild("KnockOutCamera")) camera->SetActive(true);
 }
 
@@ -110,10 +120,21 @@ void GameFeedback::Shake() {
     engine::Tweens(engine()).ValueTo(*noise, noise->amplitudeGain, 0.0f, shakeSeconds).WithEase(engine::Ease::OutQuad);
 }
 
-void GameFeedback::OnPunch() { Play(Enum_Sounds::Punch); }
+// The blow lands on the boss's front, so the sparks fly from there; the boss template decides
+// what they look like.
+void GameFeedback::BlowBurst(const char* effect) {
+    CharacterScript* player = CharacterScript::Instance();
+    if (EnemiesScript* boss = player ? player->enemiesScript.Get() : nullptr) PlayEffect(boss->object(), effect);
+}
+
+void GameFeedback::OnPunch() {
+    Play(Enum_Sounds::Punch);
+    BlowBurst("PunchBurst");
+}
 
 void GameFeedback::OnKick() {
     Play(Enum_Sounds::Kick);
+    BlowBurst("KickBurst");
     Vibrate(hitVibration);
 }
 

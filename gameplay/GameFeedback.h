@@ -56,6 +56,7 @@ private:
     void Vibrate(int milliseconds);
     void Bounce();
     void Shake();
+    void BlowBurst(const char* effect);
     void FloatText(engine::SceneObject& player, const std::string& text, const glm::vec4& color);
     void OnWin();
     void OnLose();

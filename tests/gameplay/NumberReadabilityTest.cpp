@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "core/level/LevelBrain.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/render/MeshDrawer.h"
 #include "fight/EnemiesScript.h"
@@ -27,6 +31,7 @@ struct ShownDigit {
     glm::vec3 position;
     float bottom;         // lowest point of the glyph, which is one unit tall about its centre
     glm::vec3 readingFace;  // where the glyph's front faces
+    glm::vec3 scale;
 };
 
 // Every digit model drawn under `root`, wherever the display code keeps it.
@@ -36,7 +41,7 @@ void CollectDigits(const engine::SceneObject& object, std::vector<ShownDigit>& o
         drawer && drawer->mesh.size() == 7 && drawer->mesh.starts_with("digit_")) {
         const float height = object.lossyScale().y;
         out.push_back({drawer->mesh[6], object.position(), object.position().y - 0.5f * height,
-                       object.rotation() * glm::vec3(0.0f, 0.0f, -1.0f)});
+                       object.rotation() * glm::vec3(0.0f, 0.0f, -1.0f), object.lossyScale()});
     }
     for (const engine::SceneObject* child : object.children()) CollectDigits(*child, out);
 }
@@ -98,6 +103,55 @@ TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround
         player.CheckMyNumber();
         Frames(10);
         ExpectReadable(player.object(), number);
+    }
+}
+
+// Where a point lands on a 720x1280 screen seen through `camera`, in -1..1 both ways when it
+// is on the screen; the same view and projection the draw list makes.
+glm::vec2 OnScreen(const engine::VirtualCamera& camera, float fieldOfView, const glm::vec3& point) {
+    const engine::VirtualCamera::Pose eye = camera.ComputePose();
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye.position) * glm::mat4_cast(eye.rotation);
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(pose);
+    const glm::vec4 clip = glm::perspective(glm::radians(fieldOfView), 720.0f / 1280.0f, 0.3f, 1000.0f) * view *
+                           glm::vec4(point, 1.0f);
+    return glm::vec2(clip) / clip.w;
+}
+
+// In the fight both numbers stand whole on the screen, however long the player's has grown:
+// every glyph's corners (a glyph is one unit tall and narrower than that) project inside it.
+TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbers) {
+    auto& levels = Ostrale::Core::Level::LevelBrain::Require();
+    const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
+    const float fieldOfView = engine_->System<engine::CameraSystem>().mainCamera()->fieldOfView;
+    for (std::size_t level = 0; level < count; ++level) {
+        CharacterScript& player = CharacterScript::Require();
+        const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
+        ASSERT_NE(fight, nullptr);
+        auto* boss = engine_->scene().FindFirst<EnemiesScript>();
+        ASSERT_NE(boss, nullptr);
+        for (int number : {12, 305, 4096}) {
+            SCOPED_TRACE("level index " + std::to_string(level) + ", player number " + std::to_string(number));
+            player.SetNumber(number);
+            player.CheckMyNumber();
+            Frames(10);
+            player.object().SetPosition(player.finishPoint->position());
+            for (const engine::SceneObject* carrier : {&player.object(), &boss->object()}) {
+                std::vector<ShownDigit> digits;
+                CollectDigits(*carrier, digits);
+                ASSERT_FALSE(digits.empty());
+                for (const ShownDigit& d : digits) {
+                    const glm::vec3 half = 0.5f * glm::vec3(0.8f, 1.0f, 0.0f) * glm::abs(d.scale);
+                    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+                        const glm::vec3 point = d.position + glm::vec3(corner * glm::vec2(half), 0.0f);
+                        const glm::vec2 at = OnScreen(*fight, fieldOfView, point);
+                        EXPECT_TRUE(std::abs(at.x) <= 1.0f && std::abs(at.y) <= 1.0f)
+                            << carrier->name() << " digit " << d.digit << " corner at (" << at.x << ", " << at.y << ")";
+                    }
+                }
+            }
+        }
+        levels.LoadNextLevel();
+        Frames(30);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/CameraNoise.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/services/Haptics.h"
@@ -169,6 +170,29 @@ TEST_F(GameFeedbackTest, TheNumberBouncesTheCameraShakesAndFollowsTheKnockOut) {
     EXPECT_GT(shake, 0.5f);
     for (int i = 0; i < 30; ++i) engine_->Step(kFrame);
     EXPECT_EQ(Find("Level_1/Player/RunCamera").FindComponent<engine::CameraNoise>()->amplitudeGain, 0.0f);
+}
+
+// Every punch throws sparks off the boss and the kick a larger burst; neither before the fight.
+TEST_F(GameFeedbackTest, PunchesAndTheKickThrowSparksOffTheBoss) {
+    auto sparks = [this](const char* effect) {
+        const engine::SceneObject* burst = engine_->scene().FindByPath(std::string("Level_1/Boss/") + effect);
+        return burst ? burst->FindComponent<engine::ParticleEmitter>()->particleCount() : std::size_t{0};
+    };
+    std::size_t punchSparks = 0;
+    std::size_t kickSparksBeforeKnockOut = 0;
+    PlayScript("win_level1.txt", [&] {
+        const engine::SceneObject* camera = engine_->scene().FindByPath("Level_1/Boss/KnockOutCamera");
+        if (camera && camera->activeSelf()) return true;
+        punchSparks = std::max(punchSparks, sparks("PunchBurst"));
+        kickSparksBeforeKnockOut = std::max(kickSparksBeforeKnockOut, sparks("KickBurst"));
+        return false;
+    });
+    ASSERT_TRUE(Find("Level_1/Boss/KnockOutCamera").activeSelf())
+        << "no knock-out by " << engine_->time().unscaledTime();
+    EXPECT_GT(punchSparks, 0u);
+    EXPECT_EQ(kickSparksBeforeKnockOut, 0u);
+    engine_->Step(kFrame);  // the burst leaves in the particle step after the blow
+    EXPECT_GT(sparks("KickBurst"), 0u);
 }
 
 }  // namespace
