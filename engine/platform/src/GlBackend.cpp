@@ -8,10 +8,10 @@
 
 namespace engine::platform {
 
-GlBackend::GlBackend(GlslDialect dialect)
+GlBackend::GlBackend(GlslDialect dialect, const std::vector<std::string>& uiEffects)
     : textures_(std::make_unique<TextureLibrary>()),
       scene_(std::make_unique<SceneDrawer>(dialect, *textures_)),
-      ui_(std::make_unique<UiDrawer>(dialect, *textures_)) {}
+      ui_(std::make_unique<UiDrawer>(dialect, *textures_, uiEffects)) {}
 
 GlBackend::~GlBackend() {
     if (lastFrame_) glDeleteSync(lastFrame_);

@@ -9,18 +9,31 @@
 #include "engine/platform/GlBackend.h"
 #include "engine/render/FontData.h"
 #include "engine/render/ModelData.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace engine::platform {
 
+namespace {
+
+std::vector<std::string> UiEffectSources() {
+    std::vector<std::string> sources;
+    for (const UiEffect& effect : RenderContent::Global().uiEffects()) sources.push_back(effect.source);
+    return sources;
+}
+
+}  // namespace
+
 Renderer::Renderer(Engine& engine, GlslDialect dialect)
     : engine_(&engine),
-      backend_(std::make_unique<GlBackend>(dialect)),
+      backend_(std::make_unique<GlBackend>(dialect, UiEffectSources())),
       scene_(std::make_unique<SceneRenderer>(engine, *backend_)) {
-    // The ten digit models, baked from the font when the game was built.
-    const ModelData digits = ModelData::Load(std::filesystem::path(DR_BAKED_DIR) / "Models/Digits.glb");
-    for (std::size_t i = 0; i < digits.meshes.size(); ++i) scene_->meshes().Add(digits.meshNames[i], digits.meshes[i]);
-    // The glyph atlas of every text, baked from the font the same way.
+    // The game's models baked at build time; their meshes keep their own names.
+    for (const std::filesystem::path& file : RenderContent::Global().bakedModels()) {
+        const ModelData model = ModelData::Load(std::filesystem::path(DR_BAKED_DIR) / file);
+        for (std::size_t i = 0; i < model.meshes.size(); ++i) scene_->meshes().Add(model.meshNames[i], model.meshes[i]);
+    }
+    // The glyph atlas of every text, baked from the font at build time.
     scene_->SetFont(FontData::Load(std::filesystem::path(DR_BAKED_DIR) / "Fonts/UiFont.json"));
 }
 

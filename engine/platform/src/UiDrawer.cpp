@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -33,9 +34,10 @@ void main() {
 }
 )";
 
-// Fills: 0 plain, 1 liquid bar, 2 radial, 3 round (a dot: canvas particles). The bar fills upwards; turned by _Rotation degrees,
-// 90 fills from the left. Without a picture the glyph atlas's distance field gives coverage
-// (its solid block covers plain rectangles); with one, the picture is tinted.
+// Fills: 0 plain, 2 radial, 3 round (a dot: canvas particles), 4 and up the game's effects
+// (uiEffect, put together from their sources before this). Without a picture the glyph
+// atlas's distance field gives coverage (its solid block covers plain rectangles); with one,
+// the picture is tinted.
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -51,13 +53,8 @@ out vec4 fragColor;
 void main() {
     int fill = int(vParams.x + 0.5);
     vec2 local = vParams.zw - 0.5;
-    if (fill == 1) {
-        float turn = radians(vExtra.x);
-        vec2 p = vec2(cos(turn) * local.x - sin(turn) * local.y, sin(turn) * local.x + cos(turn) * local.y);
-        float wave = sin(p.x * 12.0 + uTime * 3.0) * 0.02 * (1.0 + vExtra.y);
-        float bubbles = sin(p.x * 41.0 + uTime * 1.7) * sin(p.y * 37.0 - uTime * 2.3) * 0.5 + 0.5;
-        vec3 liquid = vColor.rgb * (1.0 - vExtra.z * 0.5 + vExtra.z * bubbles);
-        fragColor = p.y + 0.5 <= vParams.y + wave ? vec4(liquid, vColor.a) : vBackground;
+    if (fill >= 4) {
+        fragColor = uiEffect(fill - 4, local, vColor, vBackground, vParams.y, vExtra.xyz, uTime);
         return;
     }
     if (fill == 3 && dot(local, local) > 0.25) discard;
@@ -76,15 +73,30 @@ void main() {
 }
 )";
 
+// Each effect becomes a function of its own, and uiEffect picks one by number; without
+// effects it gives the quad's colour.
+std::string FragmentSource(const std::vector<std::string>& effects) {
+    std::string source;
+    const std::string signature = "(vec2 p, vec4 color, vec4 background, float amount, vec3 inputs, float time)";
+    for (std::size_t i = 0; i < effects.size(); ++i)
+        source += "vec4 uiEffect" + std::to_string(i) + signature + " {\n" + effects[i] + "\n}\n";
+    source += "vec4 uiEffect(int index, " + signature.substr(1) + " {\n";
+    for (std::size_t i = 0; i < effects.size(); ++i)
+        source += "    if (index == " + std::to_string(i) + ") return uiEffect" + std::to_string(i) +
+                  "(p, color, background, amount, inputs, time);\n";
+    source += "    return color;\n}\n";
+    return source + kUiFragment;
+}
+
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
 }  // namespace
 
-UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures)
+UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const std::vector<std::string>& effects)
     : textures_(&textures),
-      program_(dialect, "ui", kUiVertex, kUiFragment),
+      program_(dialect, "ui", kUiVertex, FragmentSource(effects).c_str()),
       projectionUniform_(program_.Uniform("uProjection")),
       timeUniform_(program_.Uniform("uTime")),
       atlasUniform_(program_.Uniform("uAtlas")),
@@ -118,13 +130,14 @@ void UiDrawer::Draw(const DrawList& list) {
     if (list.uiQuads.empty()) return;
     vertices_.clear();
     for (const UiQuad& q : list.uiQuads) {
+        const float fill = static_cast<float>(q.fill == UiFill::Effect ? 4 + q.effect : static_cast<int>(q.fill));
         const auto corner = [&](float u, float v) {
             return Vertex{glm::mix(q.min, q.max, glm::vec2(u, v)),
                           glm::mix(q.uvMin, q.uvMax, glm::vec2(u, v)),
                           q.color,
                           q.background,
-                          glm::vec4(static_cast<float>(q.fill), q.amount, u, v),
-                          q.extra};
+                          glm::vec4(fill, q.amount, u, v),
+                          glm::vec4(q.extra, 0.0f)};
         };
         const Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
         vertices_.insert(vertices_.end(), {a, b, c, a, c, d});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "GlApi.h"
@@ -14,12 +15,13 @@ namespace engine::platform {
 // quads over the same picture (glyphs and plain rectangles share the glyph atlas's run).
 class UiDrawer {
 public:
-    UiDrawer(GlslDialect dialect, const TextureLibrary& textures);
+    // `effects` are the sources of the game's UI effects, by number (RenderContent).
+    UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const std::vector<std::string>& effects);
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
     ~UiDrawer();
 
-    // In canvas pixels; the list's time moves the liquid of bar fills.
+    // In canvas pixels; the list's time goes to the effects.
     void Draw(const DrawList& list);
 
 private:
@@ -29,7 +31,7 @@ private:
         glm::vec4 color;
         glm::vec4 background;
         glm::vec4 params;  // fill, amount, local x, local y
-        glm::vec4 extra;   // bar: rotation (degrees), moving amount, inside noise intensity
+        glm::vec4 extra;   // an effect's own inputs
     };
 
     const TextureLibrary* textures_;

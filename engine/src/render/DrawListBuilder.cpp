@@ -16,6 +16,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/ModelDrawer.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/SceneLook.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
@@ -466,13 +467,15 @@ void DrawListBuilder::AddImage(const Image& image, DrawList& out) {
     q.uvMin = q.uvMax = solid;
     int texture = -1;
     const Material* material = image.material.get();
-    if (material && material->look().bar) {
-        q.fill = UiFill::Liquid;
+    if (material && material->look().uiEffect >= 0) {
+        const UiEffect& effect = RenderContent::Global().uiEffects()[static_cast<std::size_t>(material->look().uiEffect)];
+        q.fill = UiFill::Effect;
+        q.effect = static_cast<std::uint8_t>(material->look().uiEffect);
         q.color *= material->GetColor("_Color");
-        q.background = material->GetColor("_BackgroundColor");
-        q.amount = material->GetFloat("_Amount");
-        q.extra = {material->GetFloat("_Rotation"), material->GetFloat("_MovingAmount"),
-                   material->GetFloat("_InsideNoiseIntensity"), 0.0f};
+        q.background = material->GetColor(effect.background);
+        q.amount = material->GetFloat(effect.amount);
+        for (std::size_t i = 0; i < effect.inputs.size(); ++i)
+            q.extra[static_cast<glm::length_t>(i)] = effect.inputs[i].empty() ? 0.0f : material->GetFloat(effect.inputs[i]);
         PushUi(q, -1, out);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/FieldTraits.h"
 #include "engine/TypeRegistry.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/ShaderLibrary.h"
 
 namespace engine {
@@ -101,7 +102,7 @@ const MaterialLook& Material::look() const {
         look_.emission = glm::vec3(GetColor("_EmissionColor"));
         look_.lit = shader_->name() != "Unlit";
         look_.sky = shader_->name() == "Sky Gradient";
-        look_.bar = shader_->name() == "Shader Graphs/Bar";
+        look_.uiEffect = RenderContent::Global().FindUiEffect(shader_->name());
         lookStale_ = false;
     }
     return look_;

@@ -12,6 +12,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/ModelDrawer.h"
 #include "engine/render/RecordingBackend.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/SceneLook.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ShaderLibrary.h"
@@ -182,6 +183,42 @@ TEST_F(DrawListTest, ShadowsThenSeeThroughBodiesThenLiveParticlesOnlyInView) {
     EXPECT_TRUE(painted.particles.empty());
     ASSERT_EQ(painted.uiQuads.size(), 5u);
     EXPECT_EQ(painted.uiQuads[0].fill, engine::UiFill::Round);
+}
+
+// The liquid bar's look is the game's registered UI effect: the builder hands its quads to the
+// effect with the material properties the registration names, and plain UI stays plain.
+TEST_F(DrawListTest, ImagesOfARegisteredEffectsShaderBecomeThatEffectsQuads) {
+    const int bar = engine::RenderContent::Global().FindUiEffect("Shader Graphs/Bar");
+    ASSERT_GE(bar, 0) << "the game registers the bar's effect at start-up";
+    SceneObject& canvas = scene().CreateObject("Canvas");
+    canvas.CreateComponent<engine::Canvas>();
+    const auto image = [&](const char* shader) -> engine::Material& {
+        SceneObject& object = scene().CreateObject(shader, &canvas);
+        object.CreateComponent<engine::UIRect>();
+        auto& picture = object.CreateComponent<engine::Image>();
+        picture.color = {1, 1, 1, 0.5f};
+        picture.material = std::make_shared<engine::Material>(*engine::ShaderLibrary::Global().Find(shader));
+        return *picture.material;
+    };
+    engine::Material& liquid = image("Shader Graphs/Bar");
+    liquid.SetColor("_Color", {0, 0, 1, 1});
+    liquid.SetColor("_BackgroundColor", {0.2f, 0, 0, 1});
+    liquid.SetFloat("_Amount", 0.25f);
+    liquid.SetFloat("_Rotation", 90.0f);
+    liquid.SetFloat("_MovingAmount", 2.0f);
+    liquid.SetFloat("_InsideNoiseIntensity", 0.5f);
+    image("UI");
+
+    const auto& list = Frame();
+    ASSERT_EQ(list.uiQuads.size(), 2u);
+    const engine::UiQuad& q = list.uiQuads[0];
+    EXPECT_EQ(q.fill, engine::UiFill::Effect);
+    EXPECT_EQ(q.effect, bar);
+    EXPECT_EQ(q.color, glm::vec4(0, 0, 1, 0.5f));
+    EXPECT_EQ(q.background, glm::vec4(0.2f, 0, 0, 1));
+    EXPECT_EQ(q.amount, 0.25f);
+    EXPECT_EQ(q.extra, glm::vec3(90, 2, 0.5f));
+    EXPECT_EQ(list.uiQuads[1].fill, engine::UiFill::Plain);
 }
 
 TEST_F(DrawListTest, UiIsPaintedByCanvasOrderThenHierarchyAndOnlyInsideCanvases) {

@@ -57,18 +57,19 @@ struct TextVertex {
     glm::vec4 outline{0.0f};  // rgb, and w: how far outside the edge it reaches, in field units
 };
 
-// How a UI quad is filled.
-enum class UiFill : std::uint8_t { Plain, Liquid, Radial, Round };
+// How a UI quad is filled; Effect is one of the game's UI effects (RenderContent).
+enum class UiFill : std::uint8_t { Plain, Effect, Radial, Round };
 
 // One rectangle of the UI in canvas pixels (y up): a glyph, a tinted rectangle, a picture.
 struct UiQuad {
     glm::vec2 min{0.0f}, max{0.0f};
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
     glm::vec4 color{1.0f};
-    glm::vec4 background{0.0f};  // the liquid bar's empty part
-    glm::vec4 extra{0.0f};       // the liquid bar: rotation (degrees), moving amount, inside noise
+    glm::vec4 background{0.0f};  // an effect's second colour
+    glm::vec3 extra{0.0f};       // an effect's own inputs
     UiFill fill = UiFill::Plain;
-    float amount = 1.0f;         // radial and liquid fills
+    std::uint8_t effect = 0;     // which UI effect, for Effect fills
+    float amount = 1.0f;         // radial and effect fills
 };
 
 // Everything one frame draws, built by the front end from the scene and handed to a back end.

@@ -33,7 +33,7 @@ struct MaterialLook {
     glm::vec3 emission{0.0f};
     bool lit = true;
     bool sky = false;  // a "Sky Gradient": the skybox, not a body
-    bool bar = false;  // a "Shader Graphs/Bar": the UI's liquid bar
+    int uiEffect = -1;  // the game's UI effect that draws this shader (RenderContent), if any
 };
 
 class Material : public DataAsset {

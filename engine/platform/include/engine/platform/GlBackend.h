@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/platform/GlslDialect.h"
 #include "engine/render/RenderBackend.h"
@@ -19,7 +21,8 @@ class UiDrawer;
 // raises std::runtime_error when a shader cannot be made.
 class GlBackend : public RenderBackend {
 public:
-    explicit GlBackend(GlslDialect dialect);
+    // `uiEffects`: GLSL bodies of the UI's effect fills, by number (see engine::UiEffect).
+    explicit GlBackend(GlslDialect dialect, const std::vector<std::string>& uiEffects = {});
     ~GlBackend() override;
 
     void AddMesh(int id, const MeshData& mesh) override;
