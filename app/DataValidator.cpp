@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateDirectory.h"
 #include "engine/DataError.h"
 #include "engine/Engine.h"
 #include "engine/FieldContext.h"
@@ -129,7 +130,10 @@ private:
 int DataValidator::Run(const std::vector<fs::path>& roots) {
     engine::EngineConfig config;
     config.resourceRoots = roots;
-    config.homeDirectory = fs::temp_directory_path() / "digit-runner-validate";
+    // Validation reads no progress, but the engine keeps a store: a private, empty home gives it
+    // nothing to read and nobody else's file to move aside.
+    const PrivateDirectory home("digit-runner-validate");
+    config.homeDirectory = home.path();
     config.echoLog = false;
     engine::Engine engine(config);
     Reporter report;

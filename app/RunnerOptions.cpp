@@ -58,9 +58,13 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else if (option == "--dt") {
-            const double dt = ParseSeconds(option, reader.Value(option));
-            // A frame of zero time would never reach --until or a script time.
-            if (dt <= 0.0) throw UsageError("--dt needs a frame time above 0 seconds");
+            const std::string& text = reader.Value(option);
+            const double dt = ParseSeconds(option, text);
+            // The clock adds the frame time as a 32-bit float: a value that becomes 0 or a
+            // denormal there never reaches --until or a script time, and infinity breaks every
+            // clock and tween. Within this range every frame moves time on by a normal float.
+            if (!(dt >= kMinimumDt && dt <= kMaximumDt))
+                throw UsageError("--dt needs a frame time from 0.0001 to 1 seconds, not '" + text + "'");
             options.dt = static_cast<float>(dt);
         } else if (option == "--data") {
             options.dataRoots.push_back(ExistingDirectory(option, reader.Value(option)));
@@ -89,7 +93,7 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
 const char* RunnerOptions::HelpText() {
     return "usage: digit-runner [options]\n"
            "  --headless        no window and no audio device; fixed frame time, as fast as possible\n"
-           "  --dt SECONDS      fixed frame time, default 1/30\n"
+           "  --dt SECONDS      fixed frame time from 0.0001 to 1, default 1/30\n"
            "  --data DIR        resource root overlaid on the shipped assets (repeatable, in order)\n"
            "  --home DIR        where the preferences and analytics files live\n"
            "  --seed N          seed of the engine's random generator, default 0\n"

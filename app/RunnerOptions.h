@@ -18,7 +18,7 @@ struct RunnerOptions {
     bool headless = false;
     bool help = false;
     bool validate = false;  // check every data file and exit
-    float dt = 1.0f / 30.0f;
+    float dt = 1.0f / 30.0f;  // within kMinimumDt to kMaximumDt
     std::vector<std::filesystem::path> dataRoots;  // overlaid on the shipped assets, in order
     std::filesystem::path home;                    // empty: the user's data directory
     std::uint64_t seed = 0;
@@ -26,6 +26,9 @@ struct RunnerOptions {
     std::filesystem::path script;
     std::string trace;  // a file, "-" for standard output, empty for none
     std::string scene = "Boot";
+
+    static constexpr double kMinimumDt = 0.0001;
+    static constexpr double kMaximumDt = 1.0;
 
     // Throws UsageError for an unknown option, a missing value or a value out of range.
     static RunnerOptions Parse(const std::vector<std::string>& arguments);

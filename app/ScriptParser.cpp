@@ -129,6 +129,11 @@ private:
 }  // namespace
 
 std::vector<ScriptCommand> ScriptParser::ParseFile(const std::filesystem::path& file) {
+    // A directory opens as a stream that reads as empty, which would pass for a script
+    // that does nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw ScriptError(file.string() + ": cannot read the script: it is a directory");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptError(file.string() + ": cannot read the script");
     std::ostringstream text;

@@ -64,7 +64,11 @@ int main(int argc, char** argv) {
         if (!shipped) return Fail(kExitData, "cannot find the shipped assets (set DR_ASSETS to the assets folder)");
         std::vector<std::filesystem::path> roots{*shipped};
         roots.insert(roots.end(), options.dataRoots.begin(), options.dataRoots.end());
-        return DataValidator::Run(roots) == 0 ? kExitOk : kExitData;
+        try {
+            return DataValidator::Run(roots) == 0 ? kExitOk : kExitData;
+        } catch (const std::runtime_error& error) {
+            return Fail(kExitData, error.what());
+        }
     }
 #ifndef DR_WINDOW
     if (!options.headless) std::fputs("digit-runner: no window backend yet; running headless\n", stderr);

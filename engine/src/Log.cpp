@@ -8,7 +8,10 @@ namespace engine {
 
 void Log::Write(LogLevel level, const std::string& text) {
     if (echo_) Echo(level, text);
-    if (sinks_.empty()) return;
+    if (sinks_.empty()) {
+        if (holding_ && held_.size() < kHeldLines) held_.push_back({level, text});
+        return;
+    }
     // Removal is deferred while any write, nested ones included, is running, so the index walk
     // below never sees the vector shrink; the outermost write compacts it, even when a sink throws.
     ++writeDepth_;
@@ -28,7 +31,14 @@ void Log::Write(LogLevel level, const std::string& text) {
 
 Log::SinkId Log::AddSink(Sink sink) {
     const SinkId id = nextId_++;
-    sinks_.push_back({id, std::make_shared<Sink>(std::move(sink))});
+    auto shared = std::make_shared<Sink>(std::move(sink));
+    sinks_.push_back({id, shared});
+    if (holding_) {
+        holding_ = false;
+        const std::vector<HeldLine> held = std::move(held_);
+        held_.clear();
+        for (const HeldLine& line : held) (*shared)(line.level, line.text);
+    }
     return id;
 }
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <optional>
 
@@ -154,9 +153,15 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 // Flushes to disk before the rename, so the rename can never publish a file whose data is
-// still only in the page cache.
+// still only in the page cache. The temporary file is always made fresh: whatever stands at its
+// path (a file left by a killed save, or a planted link) is removed first, and the open neither
+// follows a link nor reuses a file that appeared in between.
 bool WriteDurably(const fs::path& path, const std::string& data, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        error = "cannot remove the old temporary file " + Quoted(path) + ": " + ErrnoText();
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot create temporary file " + Quoted(path) + ": " + ErrnoText();
         return false;
@@ -171,6 +176,29 @@ bool WriteDurably(const fs::path& path, const std::string& data, std::string& er
     return ok;
 }
 
+// Reads the whole file; on failure says why in `error`.
+bool ReadAll(const fs::path& path, std::string& text, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText();
+        return false;
+    }
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = ErrnoText();
+            ::close(fd);
+            return false;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
 // Makes the rename itself durable. Best effort: the new file is already in place, and a
 // directory that cannot be opened for syncing is no reason to report the save as failed.
 void SyncDirectory(const fs::path& dir) {
@@ -178,6 +206,12 @@ void SyncDirectory(const fs::path& dir) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+fs::path TemporaryPath(const fs::path& file) {
+    fs::path temp = file;
+    temp += ".tmp";
+    return temp;
 }
 
 bool ReplaceAtomically(const fs::path& file, const std::string& data, std::string& error) {
@@ -188,8 +222,7 @@ bool ReplaceAtomically(const fs::path& file, const std::string& data, std::strin
         error = "cannot create directory " + Quoted(dir) + ": " + ec.message();
         return false;
     }
-    fs::path temp = file;
-    temp += ".tmp";
+    const fs::path temp = TemporaryPath(file);
     if (!WriteDurably(temp, data, error)) return false;
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         error = "cannot rename " + Quoted(temp) + " over it: " + ErrnoText();
@@ -220,6 +253,7 @@ fs::path HomeDirectory() {
 }  // namespace
 
 PreferencesStore::PreferencesStore(fs::path file, Log* log) : file_(std::move(file)), log_(log) {
+    RemoveStaleTemporary();
     Load();
 }
 
@@ -245,6 +279,15 @@ std::string PreferencesStore::GetString(const std::string& key, std::string fall
 }
 
 bool PreferencesStore::Save() {
+    if (!writable_) {
+        // The file holds progress this run could not read; an empty store saved over it would
+        // lose that progress for good.
+        if (!refusalReported_)
+            Report(LogLevel::Error, "not saving preferences: " + Quoted(file_) +
+                                        " could not be read at start and is kept as it is");
+        refusalReported_ = true;
+        return false;
+    }
     std::string error;
     if (!ReplaceAtomically(file_, ToText(values_), error)) {
         Report(LogLevel::Error, "cannot save preferences to " + Quoted(file_) + ": " + error);
@@ -262,22 +305,42 @@ fs::path PreferencesStore::DefaultDirectory() {
     return HomeDirectory() / ".local" / "share" / "digit-runner";
 }
 
+// A save killed between writing its temporary file and the rename leaves that file behind; the
+// store on disk is still whole, so the leftover only needs to go.
+void PreferencesStore::RemoveStaleTemporary() {
+    const fs::path temp = TemporaryPath(file_);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(temp, ec);
+    if (!fs::exists(status) || fs::is_directory(status)) return;
+    if (::unlink(temp.c_str()) == 0) {
+        Report(LogLevel::Info, "removed " + Quoted(temp) + ", left by an interrupted save");
+    } else {
+        Report(LogLevel::Warning, "cannot remove " + Quoted(temp) + ", left by an interrupted save: " + ErrnoText());
+    }
+}
+
 void PreferencesStore::Load() {
     std::error_code ec;
     const fs::file_status status = fs::status(file_, ec);
-    if (!fs::exists(status)) return;
-    if (!fs::is_regular_file(status)) {
-        Report(LogLevel::Error,
-               "preferences file " + Quoted(file_) + " is not a regular file; starting empty");
+    if (ec && status.type() != fs::file_type::not_found) {
+        writable_ = false;
+        Report(LogLevel::Error, "cannot look at preferences file " + Quoted(file_) + " (" + ec.message() +
+                                    "); starting empty and saving nothing over it");
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
+    if (!fs::exists(status)) return;
+    if (!fs::is_regular_file(status)) {
+        writable_ = false;
+        Report(LogLevel::Error, "preferences file " + Quoted(file_) +
+                                    " is not a regular file; starting empty and saving nothing over it");
+        return;
+    }
     std::string text;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (!in.is_open() || in.bad()) {
-        Report(LogLevel::Error, "cannot read preferences file " + Quoted(file_) + "; starting empty");
+    std::string error;
+    if (!ReadAll(file_, text, error)) {
+        writable_ = false;
+        Report(LogLevel::Error, "cannot read preferences file " + Quoted(file_) + " (" + error +
+                                    "); starting empty and saving nothing over it");
         return;
     }
     std::string reason;
@@ -297,8 +360,10 @@ void PreferencesStore::MoveAsideCorrupt(const std::string& reason) {
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
+        // Saving over it now would lose the only copy.
+        writable_ = false;
         Report(LogLevel::Warning, problem + " and could not be moved to " + Quoted(aside) + ": " +
-                                      ec.message() + "; starting empty");
+                                      ec.message() + "; starting empty and saving nothing over it");
     } else {
         Report(LogLevel::Warning, problem + "; moved it to " + Quoted(aside) + " and started empty");
     }

@@ -41,12 +41,18 @@ TEST_F(RunnerTest, ABadArgumentIsOneMessageAndNoRun) {
     };
     const Case cases[] = {
         {{"--headless", "--speed", "2"}, "unknown argument '--speed'"},
-        {{"--headless", "--dt", "0"}, "--dt needs a frame time above 0 seconds"},
+        // Frame times that are 0, a denormal or infinite as 32-bit floats never end the run.
+        {{"--headless", "--dt", "0"}, "--dt needs a frame time from 0.0001 to 1 seconds, not '0'"},
+        {{"--headless", "--dt", "1e-50"}, "--dt needs a frame time from 0.0001 to 1 seconds, not '1e-50'"},
+        {{"--headless", "--dt", "3e-39"}, "--dt needs a frame time from 0.0001 to 1 seconds"},
+        {{"--headless", "--dt", "1e39"}, "--dt needs a frame time from 0.0001 to 1 seconds"},
+        {{"--headless", "--dt", "1e300"}, "--dt needs a frame time from 0.0001 to 1 seconds"},
         {{"--headless", "--until", "-3"}, "--until needs a number of seconds of 0 or more, not '-3'"},
         {{"--headless", "--seed", "x"}, "--seed needs a whole number"},
         {{"--headless", "--until"}, "--until needs a value"},
         {{"--headless", "--data", "/no/such/dir"}, "--data needs an existing directory, not '/no/such/dir'"},
         {{"--headless", "--script", "/no/such/script"}, "/no/such/script: cannot read the script"},
+        {{"--headless", "--script", "/"}, "/: cannot read the script: it is a directory"},
         {{"--headless", "--until", "1", "--trace", "/no/such/dir/trace.jsonl"},
          "cannot create the trace file"},
     };

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -34,6 +37,25 @@ std::string ReadBytes(const fs::path& path) {
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// While alive, this thread obeys file permissions even as root (CI runs the tests as root), so a
+// file of mode 000 really cannot be read.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, lowered);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+    ~WithoutPermissionOverride() { syscall(SYS_capset, &header_, saved_); }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
 
 class PreferencesStoreTest : public testing::Test {
 protected:
@@ -219,6 +241,66 @@ TEST_F(PreferencesStoreTest, SaveFailsWhenTheDirectoryCannotBeCreated) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
     EXPECT_EQ(ReadBytes(dir_ / "not-a-dir"), "plain file");
+}
+
+TEST_F(PreferencesStoreTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
+    const std::string progress = R"({"version": 1, "entries": {"Coins": {"type": "int", "value": 940}}})";
+    WriteBytes(file_, progress);
+    fs::permissions(file_, fs::perms::none);
+    {
+        const WithoutPermissionOverride asPlayer;
+        PreferencesStore store(file_, &log_);
+        EXPECT_FALSE(store.HasKey("Coins"));
+        store.SetInt("Coins", 0);
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.Save());
+    }
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(file_), progress);
+    const auto errors = LinesOf(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u) << "one at start, one at the first refused save";
+    for (const std::string& error : errors) EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+}
+
+TEST_F(PreferencesStoreTest, SavesNeverGoThroughALinkAndNoTemporaryFileOutlivesTheNextStart) {
+    struct Case {
+        const char* what;
+        bool link;          // a link to a file of someone else's, or a plain leftover
+        bool beforeStart;   // there when the store starts, or planted between start and save
+    };
+    const Case cases[] = {
+        {"the leftover of a killed save", false, true},
+        {"a link planted before start", true, true},
+        {"a link planted after start", true, false},
+    };
+    const fs::path temp = file_.string() + ".tmp";
+    const fs::path victim = dir_ / "victim.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file_);
+        fs::remove(temp);
+        WriteBytes(victim, "not the game's");
+        const auto plant = [&] {
+            if (c.link) {
+                fs::create_symlink(victim, temp);
+            } else {
+                WriteBytes(temp, R"({"version": 1, "entries": {"Coins": {"type": "int", "val)");
+            }
+        };
+        if (c.beforeStart) plant();
+        PreferencesStore store(file_, &log_);
+        if (c.beforeStart) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "gone at start";
+        } else {
+            plant();
+        }
+        store.SetInt("Coins", 12);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadBytes(victim), "not the game's");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        EXPECT_EQ(PreferencesStore(file_).GetInt("Coins"), 12);
+    }
 }
 
 class CorruptPreferencesTest : public PreferencesStoreTest,

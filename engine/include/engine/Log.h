@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,11 @@ enum class LogLevel { Info, Warning, Error };
 // The engine's single line-oriented log. Lines go to every sink and, unless echo is off, to stderr.
 // Texts are passed through untouched because tests and tools compare game log lines exactly.
 // A Log is used from one thread; sinks may add or remove sinks, or write, while a line is written.
+//
+// Lines written before the first sink is added are held and handed to that sink when it comes:
+// the engine's own start-up (the preferences store loads while the engine is made) logs before
+// any runner can attach, and those lines must reach the trace and the console like any other.
+// Holding ends for good with the first sink, and at most kHeldLines are held.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
@@ -29,6 +35,8 @@ public:
 
     static const char* LevelName(LogLevel level);
 
+    static constexpr std::size_t kHeldLines = 64;
+
 private:
     struct Entry {
         SinkId id;
@@ -39,7 +47,14 @@ private:
     void Echo(LogLevel level, const std::string& text) const;
     void DropRemovedSinks();
 
+    struct HeldLine {
+        LogLevel level;
+        std::string text;
+    };
+
     std::vector<Entry> sinks_;
+    std::vector<HeldLine> held_;
+    bool holding_ = true;
     SinkId nextId_ = 1;
     int writeDepth_ = 0;
     bool echo_ = true;

@@ -14,7 +14,9 @@ enum class LogLevel;
 
 // The player's persisted progress: typed values by key, kept in one JSON file. Changes stay in
 // memory until Save, which replaces the file atomically so a crash leaves the old or the new
-// progress, never a torn file.
+// progress, never a torn file. The temporary file of a save is made fresh and never through a
+// link; one left by a killed save goes at the next start. A file that is there but cannot be
+// read is never saved over.
 class PreferencesStore {
 public:
     explicit PreferencesStore(std::filesystem::path file, Log* log = nullptr);
@@ -32,6 +34,8 @@ public:
     void DeleteKey(const std::string& key) { values_.erase(key); }
     void DeleteAll() { values_.clear(); }
 
+    // False, with an error in the log, when the file cannot be replaced, and also when the file
+    // that was there at start could not be read: that file is kept as it is.
     bool Save();
     const std::filesystem::path& File() const { return file_; }
 
@@ -45,6 +49,7 @@ private:
     template <class V>
     const V* Find(const std::string& key) const;
 
+    void RemoveStaleTemporary();
     void Load();
     void MoveAsideCorrupt(const std::string& reason);
     void Report(LogLevel level, const std::string& text) const;
@@ -52,6 +57,8 @@ private:
     std::filesystem::path file_;
     Log* log_;
     std::map<std::string, Value> values_;
+    bool writable_ = true;
+    bool refusalReported_ = false;
 };
 
 }  // namespace engine

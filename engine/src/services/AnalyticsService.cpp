@@ -1,7 +1,11 @@
 #include "engine/services/AnalyticsService.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -29,12 +33,22 @@ void AnalyticsService::Append(ProgressionStatus status, const std::string& progr
     const std::filesystem::path& home = engine().homeDirectory();
     std::error_code ignored;
     std::filesystem::create_directories(home, ignored);
-    std::ofstream out(home / kFileName, std::ios::app);
-    out << line.dump() << '\n';
-    if (out.good() || warned_) return;
+    const std::filesystem::path file = home / kFileName;
+    // Never through a link: one planted at this path would have every event appended to
+    // whatever file it points at.
+    const std::string text = line.dump() + '\n';
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    const char* why = ok ? "" : std::strerror(errno);
+    if (ok) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (!ok) why = std::strerror(errno);
+        ::close(fd);
+    }
+    if (ok || warned_) return;
     warned_ = true;
-    engine().log().Warning("[AnalyticsService] cannot write " + (home / kFileName).string() +
-                           "; progression events are dropped");
+    engine().log().Warning("[AnalyticsService] cannot write " + file.string() + " (" + why +
+                           "); progression events are dropped");
 }
 
 }  // namespace engine
