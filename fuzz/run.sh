@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for SECONDS each (./dev fuzz [SECONDS]) and says how many inputs each
+# tried and whether anything was found. The corpus each target grows is kept in build/fuzz/corpus
+# between runs; it starts from the shipped files. Findings go to build/fuzz/findings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+bin=build/fuzz/fuzz
+work=build/fuzz
+mkdir -p "$work/findings"
+
+# Seeds: the files the game ships or its tests keep, by reader.
+seed() {
+    local name=$1; shift
+    local dir="$work/seeds/$name"
+    rm -rf "$dir"; mkdir -p "$dir" "$work/corpus/$name"
+    local n=0
+    while IFS= read -r -d '' file; do
+        cp "$file" "$dir/$n"; n=$((n + 1))
+    done < <(find "$@" -type f -print0 2>/dev/null)
+}
+seed data assets -name '*.json'
+seed prefs tests/data/engine/prefs -name '*.json'
+seed script tests/data/app -name '*.txt'
+seed wav assets -name '*.wav'
+
+# The data dictionary: every field and key name the shipped files use, and the JSON tokens.
+{
+    grep -rhoE '"[A-Za-z_][A-Za-z0-9_ ]*" *:' assets --include='*.json' | sed -E 's/ *:$//' | sort -u
+    printf '%s\n' '"{"' '"}"' '"["' '"]"' '":"' '","' '"true"' '"false"' '"null"' '"1e999"' '"-1"' \
+        '"18446744073709551615"' '"2147483647"'
+} > "$work/data.dict"
+
+status=0
+for name in data prefs script wav; do
+    dict="$work/data.dict"
+    [ "$name" = data ] || dict="fuzz/$name.dict"
+    log="$work/$name.log"
+    # -rss_limit_mb guards against inputs that make the reader hoard memory; -timeout against hangs.
+    if "$bin/fuzz-$name" -max_total_time="$seconds" -dict="$dict" -print_final_stats=1 -close_fd_mask=1 \
+        -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/findings/$name-" \
+        "$work/corpus/$name" "$work/seeds/$name" >"$log" 2>&1; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+        echo "fuzz $name: ${runs:-?} inputs in ${seconds} s, nothing found"
+    else
+        echo "fuzz $name: FOUND a fault; see $log and $work/findings/" >&2
+        grep -m5 -E 'ERROR|SUMMARY|deadly|runtime error|uncaught' "$log" >&2 || true
+        status=1
+    fi
+done
+exit $status
