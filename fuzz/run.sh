@@ -2,6 +2,8 @@
 # Runs every fuzz target for SECONDS each (./dev fuzz [SECONDS]) and says how many inputs each
 # tried and whether anything was found. The corpus each target grows is kept in build/fuzz/corpus
 # between runs; it starts from the shipped files. Findings go to build/fuzz/findings.
+# FUZZ_SEED fixes libFuzzer's random seed (CI does, so that its short run tries the same inputs
+# each time); FUZZ_FORK=N runs N processes per target for long campaigns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -39,8 +41,11 @@ for name in data prefs script wav; do
     # -rss_limit_mb guards against inputs that make the reader hoard memory; -timeout against hangs.
     if "$bin/fuzz-$name" -max_total_time="$seconds" -dict="$dict" -print_final_stats=1 -close_fd_mask=1 \
         -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/findings/$name-" \
+        ${FUZZ_SEED:+-seed="$FUZZ_SEED"} ${FUZZ_FORK:+-fork="$FUZZ_FORK"} \
         "$work/corpus/$name" "$work/seeds/$name" >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+        # With -fork the parent reports its running total instead.
+        [ -n "$runs" ] || runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
         echo "fuzz $name: ${runs:-?} inputs in ${seconds} s, nothing found"
     else
         echo "fuzz $name: FOUND a fault; see $log and $work/findings/" >&2
