@@ -14,9 +14,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#ifndef __EMSCRIPTEN__
 #include <linux/capability.h>
 #include <sys/syscall.h>
-#include <unistd.h>
+#endif
 
 #include "engine/Log.h"
 
@@ -38,6 +40,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+#ifndef __EMSCRIPTEN__
 // While alive, this thread obeys file permissions even as root (CI runs the tests as root), so a
 // file of mode 000 really cannot be read.
 class WithoutPermissionOverride {
@@ -56,6 +59,7 @@ private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2]{};
 };
+#endif
 
 class PreferencesStoreTest : public testing::Test {
 protected:
@@ -244,6 +248,9 @@ TEST_F(PreferencesStoreTest, SaveFailsWhenTheDirectoryCannotBeCreated) {
 }
 
 TEST_F(PreferencesStoreTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build's file system has no permissions to refuse a read";
+#else
     const std::string progress = R"({"version": 1, "entries": {"Coins": {"type": "int", "value": 940}}})";
     WriteBytes(file_, progress);
     fs::permissions(file_, fs::perms::none);
@@ -260,6 +267,7 @@ TEST_F(PreferencesStoreTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
     const auto errors = LinesOf(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u) << "one at start, one at the first refused save";
     for (const std::string& error : errors) EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+#endif
 }
 
 TEST_F(PreferencesStoreTest, SavesNeverGoThroughALinkAndNoTemporaryFileOutlivesTheNextStart) {
