@@ -52,6 +52,13 @@ void SceneObject::DetachFromParent() {
     parent_ = nullptr;
 }
 
+void SceneObject::MarkWorldChanged() {
+    if (!worldKept_) return;
+    worldKept_ = false;
+    ++worldStamp_;
+    for (SceneObject* child : children_) child->MarkWorldChanged();
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     assert(!parent || &parent->scene() == scene_);
     if (parent == this || (parent && parent->IsDescendantOf(*this))) return;  // would make a cycle
@@ -62,6 +69,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     DetachFromParent();
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(this);
+    MarkWorldChanged();
 
     if (keepWorld) {
         SetPosition(worldPosition);
@@ -69,6 +77,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
         for (int i = 0; i < 3; ++i)
             localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+        MarkWorldChanged();
     }
     RefreshActivity();
 }
@@ -107,7 +116,10 @@ int SceneObject::SiblingIndex() const {
 }
 
 glm::vec3 SceneObject::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    MarkWorldChanged();
+}
 
 glm::mat4 SceneObject::LocalMatrix() const {
     glm::mat4 m = glm::mat4_cast(localRotation_);
@@ -118,8 +130,12 @@ glm::mat4 SceneObject::LocalMatrix() const {
     return m;
 }
 
-glm::mat4 SceneObject::LocalToWorld() const {
-    return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+const glm::mat4& SceneObject::LocalToWorld() const {
+    if (!worldKept_) {
+        world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldKept_ = true;
+    }
+    return world_;
 }
 
 glm::vec3 SceneObject::position() const {
@@ -136,10 +152,12 @@ glm::vec3 SceneObject::lossyScale() const {
 
 void SceneObject::SetPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+    MarkWorldChanged();
 }
 
 void SceneObject::SetRotation(const glm::quat& world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    MarkWorldChanged();
 }
 
 glm::vec3 SceneObject::eulerAngles() const { return QuatToEuler(rotation()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
@@ -55,9 +56,18 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkWorldChanged();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        MarkWorldChanged();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        MarkWorldChanged();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -69,8 +79,12 @@ public:
     void SetRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::mat4 LocalToWorld() const;
+    // Kept from one call to the next until this object or an ancestor moves.
+    const glm::mat4& LocalToWorld() const;
     glm::mat4 LocalMatrix() const;
+    // Changes every time the world transform may have changed since it was last computed, so
+    // a component can keep what it derives from LocalToWorld until the stamp moves on.
+    std::uint64_t worldStamp() const { return worldStamp_; }
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -121,6 +135,10 @@ private:
     void RefreshActivity();
     void CollectActivityChanges(bool parentActive, std::vector<SceneObject*>& changed);
     void DetachFromParent();
+    // Drops the kept world transform of this object and its subtree. An object whose world
+    // transform is not kept has none kept below it either (a child's is computed from its
+    // parent's), so the walk stops at the first such object.
+    void MarkWorldChanged();
 
     Scene* scene_;
     LifeTokenPtr token_ = std::make_shared<LifeToken>();
@@ -134,6 +152,9 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldKept_ = false;
+    std::uint64_t worldStamp_ = 0;
     std::size_t slot_ = 0;  // index in the scene's object list
     bool dying_ = false;    // destruction callbacks are running
 };

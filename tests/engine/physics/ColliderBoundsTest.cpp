@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/EngineFixture.h"
 #include "engine/EulerAngles.h"
 #include "engine/physics/BoxCollider.h"
@@ -41,6 +43,38 @@ TEST_F(EngineTest, WorldBoundsFollowTheWholeTransformChain) {
             ExpectNear(bounds.size(), c.expectedSize, c.name);
         }
         scene().Destroy(parent);
+    }
+}
+
+// The world box is kept between reads; it must still follow every kind of change above it.
+TEST_F(EngineTest, KeptWorldBoundsFollowChangesAfterTheyWereRead) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::SceneObject& grandparent, engine::SceneObject& parent,
+                           engine::SceneObject& child, engine::BoxCollider& box)>
+            change;
+        glm::vec3 expectedCenter, expectedSize;
+    };
+    const Case cases[] = {
+        {"grandparent moved", [](auto& g, auto&, auto&, auto&) { g.SetLocalPosition({0, 0, 5}); }, {1, 0, 5}, {1, 1, 1}},
+        {"parent scaled", [](auto&, auto& p, auto&, auto&) { p.SetLocalScale({2, 2, 2}); }, {2, 3, 0}, {2, 2, 2}},
+        {"parent turned", [](auto&, auto& p, auto&, auto&) { p.SetLocalEulerAngles({0, 0, 90}); }, {0, 4, 0}, {1, 1, 1}},
+        {"child moved to the root", [](auto&, auto&, auto& c, auto&) { c.SetParent(nullptr, false); }, {1, 0, 0}, {1, 1, 1}},
+        {"box widened", [](auto&, auto&, auto&, auto& b) { b.size = {3, 1, 1}; }, {1, 3, 0}, {3, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        engine::SceneObject& grandparent = scene().CreateObject("Grandparent");
+        grandparent.SetLocalPosition({0, 3, 0});
+        engine::SceneObject& parent = scene().CreateObject("Parent", &grandparent);
+        engine::SceneObject& child = scene().CreateObject("Child", &parent);
+        child.SetLocalPosition({1, 0, 0});
+        auto& box = child.CreateComponent<engine::BoxCollider>();
+        ExpectNear(box.worldBounds().center(), {1, 3, 0}, c.name);
+        c.change(grandparent, parent, child, box);
+        ExpectNear(box.worldBounds().center(), c.expectedCenter, c.name);
+        ExpectNear(box.worldBounds().size(), c.expectedSize, c.name);
+        scene().Destroy(child);
+        scene().Destroy(grandparent);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,6 +158,52 @@ TEST_F(ContactSystemTest, ColliderAtAPositionThatIsNotANumberTouchesNothing) {
     Body("Zone", {0, 0, 0}, true);
     Body("Runner", {0.5f, 0, 0}, false);
     EXPECT_EQ(Tick(), (Log{"Zone enter Runner", "Runner enter Zone"}));
+}
+
+// The sweep must find exactly the pairs a test of every pair finds, whichever axis the boxes
+// are spread along, while a runner and a spinning row move through them tick after tick.
+TEST_F(ContactSystemTest, FindsEveryOverlapThatTestingAllPairsFinds) {
+    struct Case {
+        const char* name;
+        glm::vec3 spread;  // where the boxes lie: within ± this of the origin
+        glm::vec3 runnerStep;
+    };
+    const Case cases[] = {
+        {"a track along z", {3, 1, 100}, {0, 0, 2.5f}},
+        {"a row along x", {100, 1, 3}, {2.5f, 0, 0}},
+        {"a tower along y", {2, 100, 2}, {0, 2.5f, 0}},
+        {"a crowd in one spot", {2, 2, 2}, {0.1f, 0, 0.1f}},
+    };
+    for (const Case& c : cases) {
+        std::vector<SceneObject*> bodies;
+        std::uint32_t seed = 12345;
+        const auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        };
+        for (int i = 0; i < 60; ++i)
+            bodies.push_back(&Body("Box" + std::to_string(i), glm::vec3(next(), next(), next()) * c.spread, i % 3 == 0));
+        SceneObject& runner = Body("Runner", -c.spread, true);
+        bodies.push_back(&runner);
+        auto& contacts = engine().System<engine::ContactSystem>();
+        for (int tick = 0; tick < 90; ++tick) {
+            runner.SetPosition(runner.position() + c.runnerStep);
+            for (int i = 0; i < 60; i += 7) bodies[i]->SetPosition(bodies[i]->position() + glm::vec3(next(), 0, next()));
+            Tick();
+            std::size_t expected = 0;
+            for (std::size_t i = 0; i < bodies.size(); ++i)
+                for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+                    auto& a = *bodies[i]->FindComponent<BoxCollider>();
+                    auto& b = *bodies[j]->FindComponent<BoxCollider>();
+                    const bool overlap = (a.isTrigger || b.isTrigger) && a.worldBounds().Overlaps(b.worldBounds());
+                    expected += overlap;
+                    ASSERT_EQ(contacts.InContact(a, b), overlap) << c.name << " tick " << tick << " " << i << "-" << j;
+                }
+            ASSERT_EQ(contacts.contactCount(), expected) << c.name << " tick " << tick;
+        }
+        for (SceneObject* body : bodies) scene().Destroy(*body);
+        engine().Step(0.0f);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/physics/Collider.h"
@@ -15,8 +16,16 @@ public:
 
     Bounds localBounds() const { return Bounds::FromCenterSize(center, size); }
     // The box carried into world space by the object's transform; a rotated box is widened to
-    // the axis-aligned box around its corners.
+    // the axis-aligned box around its corners. Kept until the object moves or the box changes,
+    // so a track full of standing gates costs the contact check almost nothing.
     Bounds worldBounds() const override;
+
+private:
+    mutable Bounds world_;
+    mutable glm::vec3 keptCenter_{0.0f};
+    mutable glm::vec3 keptSize_{0.0f};
+    mutable std::uint64_t keptStamp_ = 0;
+    mutable bool kept_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Component.h"
@@ -28,6 +29,7 @@ protected:
 private:
     friend class ContactSystem;
     std::uint64_t contactId_ = 0;
+    std::size_t contactSlot_ = SIZE_MAX;  // place in the contact system's sweep list; SIZE_MAX when not in it
 };
 
 }  // namespace engine

@@ -33,14 +33,18 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
 
-    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t colliderCount() const { return colliderCount_; }
     std::size_t contactCount() const { return current_.size(); }
     bool InContact(const Collider& a, const Collider& b) const;
 
 private:
+    // One collider in the sweep list, which keeps the order of the previous tick: a track
+    // changes little from one tick to the next, so re-sorting it is nearly free.
     struct Candidate {
-        Collider* collider;
+        Collider* collider;  // null once it left; dropped at the next tick
         Bounds bounds;
+        float low;           // the box's lower edge on the sweep axis; +inf when not a number
+        bool valid;
     };
     struct Pair {
         Collider* a;  // the one that joined first
@@ -55,14 +59,19 @@ private:
     };
 
     static Pair MakePair(Collider* first, Collider* second);
+    static bool SweepsBefore(const Candidate& l, const Candidate& r);
+    void RefreshCandidates();
+    void ChooseAxis();
+    void SortCandidates(bool axisChanged);
     void FindPairs();
     void CollectDeliveries();
     void Deliver(const Delivery& delivery);
     void Tell(Collider& receiver, Collider& other, bool entered);
 
     std::uint64_t nextId_ = 1;
-    std::vector<Collider*> colliders_;
     std::vector<Candidate> candidates_;
+    std::size_t colliderCount_ = 0;
+    int axis_ = 0;
     std::vector<Pair> current_;  // sorted
     std::vector<Pair> found_;    // sorted
     std::vector<Delivery> deliveries_;
