@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/EngineSystem.h"
@@ -25,10 +26,15 @@ public:
     void Remove(UIRect& rect);
 
     void Apply();
+    // Changes whenever a canvas or UI rectangle joins or leaves, so rectangles know when what
+    // they hang from must be looked up again.
+    std::uint64_t version() const { return version_; }
 
 private:
     std::vector<Canvas*> canvases_;
     std::vector<UIRect*> rects_;
+    std::uint64_t version_ = 0;
+    std::uint64_t pass_ = 0;
 };
 
 }  // namespace engine

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PixelRect.h"
 
 namespace engine {
+
+class UILayout;
 
 // The layout rectangle of a UI element, placed inside its parent's rectangle (the parent's
 // UI rectangle, else the canvas, else the screen).
@@ -39,6 +45,36 @@ public:
 
 protected:
     void OnActivityChanged(bool activeAndEnabled) override;
+
+private:
+    friend class UILayout;
+
+    // The UI components this rectangle hangs from, found by looking them up once and kept
+    // until the hierarchy or the UI components around it change: layout runs twice a frame
+    // and must not search components for every element each time.
+    struct Frame {
+        Handle<Canvas> ownCanvas;     // a canvas on this object covers the screen instead
+        Handle<UIRect> parentRect;
+        Handle<Canvas> parentCanvas;  // only when the parent has no UI rectangle
+    };
+    const Frame& Resolve() const;
+    bool FrameStillHolds() const;
+    PixelRect RectIn(const PixelRect& parent) const;
+    // The rectangle and the parent's pivot in one layout pass, each rectangle computed once a
+    // pass however many children hang from it.
+    PixelRect PlaceInPass(std::uint64_t pass, const PixelRect& screen) const;
+    void ApplyInPass(std::uint64_t pass, const PixelRect& screen);
+    PixelRect ParentRectInPass(std::uint64_t pass, const PixelRect& screen, glm::vec2& parentPivot) const;
+
+    UILayout* layout_ = nullptr;  // the layout this rectangle joined; it outlives the scene
+    mutable Frame frame_;
+    mutable const SceneObject* frameParent_ = nullptr;
+    mutable std::size_t frameOwnComponents_ = 0;
+    mutable std::size_t frameParentComponents_ = 0;
+    mutable std::uint64_t frameVersion_ = 0;
+    mutable bool frameKept_ = false;
+    mutable std::uint64_t placedPass_ = 0;
+    mutable PixelRect placed_;
 };
 
 }  // namespace engine
