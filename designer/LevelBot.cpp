@@ -35,14 +35,14 @@ float LevelBot::TargetLane(float z) const {
 // movement), so the step already on its way is counted before the next one is chosen.
 void LevelBot::Steer() {
     engine::SceneObject& player = session_->player().object();
-    const PlayerSpec& spec = model_->player;
-    const float edge = spec.edgeX;
+    const PlayerSpec& traits = model_->player;
+    const float edge = traits.edgeX;
     const float predicted = std::clamp(player.position().x + pendingDx_, -edge, edge);
     const float need = TargetLane(player.position().z) - predicted;
     pendingDx_ = 0.0f;
-    if (std::fabs(need) < 1e-4f || spec.swerveSpeed <= 0.0f) return;
-    const float dx = std::clamp(need, -spec.maxSwerve, spec.maxSwerve);
-    pointer_.x += dx / (session_->dt() * spec.swerveSpeed);
+    if (std::fabs(need) < 1e-4f || traits.swerveSpeed <= 0.0f) return;
+    const float dx = std::clamp(need, -traits.maxSwerve, traits.maxSwerve);
+    pointer_.x += dx / (session_->dt() * traits.swerveSpeed);
     session_->engine().System<engine::Input>().QueueEvent(engine::PointerPhase::Move, pointer_);
     pendingDx_ = dx;
 }

@@ -104,18 +104,18 @@ TrackModel TrackSurvey::Run(LevelSession& session) {
     const auto* mesh = player.FindComponent<engine::MeshDrawer>();
     const float width = mesh ? mesh->worldBounds().size().x : 0.0f;
 
-    PlayerSpec& spec = model.player;
-    spec.speed = movement->speed;
-    spec.swerveSpeed = movement->SwerveSpeed();
-    spec.maxSwerve = movement->MaxSwerveAmount();
-    spec.edgeX = std::max(0.0f, movement->ClampPositionX() - width / 2.0f);
-    spec.boxCenter = box->center;
-    spec.boxSizes = {box->size, kTwoDigitBox, kWideBox};
-    spec.startNumber = character.Number();
-    spec.punchCount = character.punchCount;
-    spec.blowsToTake = character.myPunchCount();
-    spec.kickPower = UpgradeManager::Require().kickPower;
-    if (spec.speed <= 0.0f) throw DesignError(model.level + ": the player's speed is not above 0");
+    PlayerSpec& traits = model.player;
+    traits.speed = movement->speed;
+    traits.swerveSpeed = movement->SwerveSpeed();
+    traits.maxSwerve = movement->MaxSwerveAmount();
+    traits.edgeX = std::max(0.0f, movement->ClampPositionX() - width / 2.0f);
+    traits.boxCenter = box->center;
+    traits.boxSizes = {box->size, kTwoDigitBox, kWideBox};
+    traits.startNumber = character.Number();
+    traits.punchCount = character.punchCount;
+    traits.blowsToTake = character.myPunchCount();
+    traits.kickPower = UpgradeManager::Require().kickPower;
+    if (traits.speed <= 0.0f) throw DesignError(model.level + ": the player's speed is not above 0");
 
     EnemiesScript& boss = session.boss();
     if (const auto* number = boss.object().FindComponent<NumberScript>()) model.boss.number = number->myNumber;
@@ -149,7 +149,7 @@ TrackModel TrackSurvey::Run(LevelSession& session) {
 
     box->SetEnabled(false);
     const float halfDepth = box->size.z / 2.0f;
-    const int frameLimit = static_cast<int>((finishZ / spec.speed + kSurveySlack) / model.dt);
+    const int frameLimit = static_cast<int>((finishZ / traits.speed + kSurveySlack) / model.dt);
     for (int frame = 0; frame < frameLimit; ++frame) {
         session.Step();
         const auto& positions = recorder.playerPositions();
@@ -165,12 +165,12 @@ TrackModel TrackSurvey::Run(LevelSession& session) {
     // Where the player's box can reach across and up the track: things outside it at every
     // tick (a pendulum's far swing, a hammer's raised head) cannot be touched then.
     float yLow = 1e9f, yHigh = -1e9f, halfWide = 0.0f;
-    for (const glm::vec3& size : spec.boxSizes) {
-        yLow = std::min(yLow, positions.front().y + spec.boxCenter.y - size.y / 2.0f);
-        yHigh = std::max(yHigh, positions.front().y + spec.boxCenter.y + size.y / 2.0f);
+    for (const glm::vec3& size : traits.boxSizes) {
+        yLow = std::min(yLow, positions.front().y + traits.boxCenter.y - size.y / 2.0f);
+        yHigh = std::max(yHigh, positions.front().y + traits.boxCenter.y + size.y / 2.0f);
         halfWide = std::max(halfWide, size.x / 2.0f);
     }
-    const float reach = spec.edgeX + halfWide;
+    const float reach = traits.edgeX + halfWide;
     auto& boxes = recorder.boxes();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (boxes[i].empty()) continue;

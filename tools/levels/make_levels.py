@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes level descriptions and their templates from a compact level list.
 
-    tools/levels/make_levels.py SPEC.json OUT_DIR [--settings]
+    tools/levels/make_levels.py PLAN.json OUT_DIR [--settings]
 
-SPEC.json holds {"levels": [...]}; each level names its track length, boss and rows. A row
+PLAN.json holds {"levels": [...]}; each level names its track length, boss and rows. A row
 sits at one z and holds a gate pair ("gates": ["+5", "x2"], left then right), a single gate
 ("gate": "+5", "x": 0), or one obstacle or squeeze:
   {"z": 30, "block": -1.6}           a block at x
@@ -13,8 +13,8 @@ sits at one z and holds a gate pair ("gates": ["+5", "x2"], left then right), a 
   {"z": 70, "pendulum": 4.5}         hung beside the track, swinging across that half
   {"z": 80, "squeeze": true}         barriers and a clamp zone: the middle only
 Gate values: "+5", "-3", "x2", "/2". With --settings the level list "Level Settings.json"
-is written too, listing the spec's levels after "keep" (paths of levels kept as they are).
-Run it again after editing the spec; then check the set with digit-runner --balance.
+is written too, listing the plan's levels after "keep" (paths of levels kept as they are).
+Run it again after editing the plan; then check the set with digit-runner --balance.
 """
 import json
 import os
@@ -120,13 +120,13 @@ def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     if len(args) != 2:
         sys.exit(__doc__)
-    spec = json.load(open(args[0]))
+    plan = json.load(open(args[0]))
     out = args[1]
-    for level in spec["levels"]:
+    for level in plan["levels"]:
         write(os.path.join(out, "Levels", level["name"] + ".json"), description(level, "Levels/"))
         write(os.path.join(out, "Levels", "Templates", level["name"] + ".json"), template(level))
     if "--settings" in sys.argv:
-        order = spec.get("order") or (spec.get("keep", []) + ["Levels/" + l["name"] for l in spec["levels"]])
+        order = plan.get("order") or (plan.get("keep", []) + ["Levels/" + l["name"] for l in plan["levels"]])
         write(os.path.join(out, "Level Settings.json"), {"type": "LevelSettings", "fields": {"Levels": order}})
 
 
