@@ -94,8 +94,10 @@ TEST_F(RunnerTest, AGameKilledWhileSavingLeavesTheOldOrTheNewFileAndNoTemporaryO
     std::mt19937 random(20261224);
     std::uniform_int_distribution<long long> moment(0, whole.count());
     int kills = 0, leftovers = 0, previous = 300;
+    // At least kMinimumKills whatever the machine's speed; more while the time allows.
+    constexpr int kMinimumKills = 10;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-    for (; kills < 60 && Clock::now() < deadline; ++kills) {
+    for (; kills < 60 && (kills < kMinimumKills || Clock::now() < deadline); ++kills) {
         const pid_t pid = Spawn(run);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
@@ -114,7 +116,6 @@ TEST_F(RunnerTest, AGameKilledWhileSavingLeavesTheOldOrTheNewFileAndNoTemporaryO
         EXPECT_FALSE(std::filesystem::exists(home() / "prefs.json.corrupt")) << "kill " << kills;
         EXPECT_EQ(PurchasesIn(ReadText(prefs)), purchases);
     }
-    EXPECT_GE(kills, 10);
     RecordProperty("kills", kills);
     RecordProperty("temporaryFilesLeft", leftovers);
     std::printf("%d kills while saving, %d left a temporary file, all cleared at the next start\n", kills,
