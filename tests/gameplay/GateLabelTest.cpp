@@ -1,12 +1,9 @@
-#include "TestDirectory.h"
+#include "ShippedLevelWalk.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "core/GlobalSettingsHolder.h"
-#include "core/level/LevelBrain.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/render/ModelDrawer.h"
@@ -38,23 +35,11 @@ void CheckGates(const engine::SceneObject& object, int& gates) {
 
 // Every gate of every shipped level says what it does, in the colour of whether it helps.
 TEST(GateLabelTest, EveryShippedGateShowsItsOperationAndValueInItsFamilysColour) {
-    engine::EngineConfig config;
-    config.resourceRoots = {DR_ASSETS_DIR};
-    config.homeDirectory = TestDirectory("gate-labels");
-    std::filesystem::remove_all(config.homeDirectory);
-    config.echoLog = false;
-    engine::Engine engine(config);
-    engine.LoadScene("SampleScene");
-    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 30.0f);
-    auto& levels = Ostrale::Core::Level::LevelBrain::Require();
-    const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
-    for (std::size_t level = 0; level < count; ++level) {
+    ForEachShippedLevel("gate-labels", [](engine::Engine& engine, std::size_t level) {
         int gates = 0;
         for (const engine::SceneObject* root : engine.scene().roots()) CheckGates(*root, gates);
         EXPECT_GT(gates, 0) << "level index " << level;
-        levels.LoadNextLevel();
-        engine.Step(1.0f / 30.0f);
-    }
+    });
 }
 
 }  // namespace

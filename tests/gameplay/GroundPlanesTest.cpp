@@ -1,13 +1,10 @@
-#include "TestDirectory.h"
+#include "ShippedLevelWalk.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/GlobalSettingsHolder.h"
-#include "core/level/LevelBrain.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/render/MeshDrawer.h"
@@ -33,17 +30,7 @@ void CollectGrounds(const engine::SceneObject& object, std::vector<Ground>& out)
 // Two grounds whose top faces lie in one plane where they overlap flicker into each other
 // (the track through the arena at the finish): every shipped level keeps them apart.
 TEST(GroundPlanesTest, NoTwoGroundsOfAShippedLevelShareAPlane) {
-    engine::EngineConfig config;
-    config.resourceRoots = {DR_ASSETS_DIR};
-    config.homeDirectory = TestDirectory("ground-planes");
-    std::filesystem::remove_all(config.homeDirectory);
-    config.echoLog = false;
-    engine::Engine engine(config);
-    engine.LoadScene("SampleScene");
-    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 30.0f);
-    auto& levels = Ostrale::Core::Level::LevelBrain::Require();
-    const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
-    for (std::size_t level = 0; level < count; ++level) {
+    ForEachShippedLevel("ground-planes", [](engine::Engine& engine, std::size_t level) {
         std::vector<Ground> grounds;
         for (const engine::SceneObject* root : engine.scene().roots()) CollectGrounds(*root, grounds);
         EXPECT_GE(grounds.size(), 2u) << "level index " << level;
@@ -57,9 +44,7 @@ TEST(GroundPlanesTest, NoTwoGroundsOfAShippedLevelShareAPlane) {
                     << "level index " << level << ": " << grounds[a].object->Path() << " and "
                     << grounds[b].object->Path() << " share the plane y = " << p.max.y;
             }
-        levels.LoadNextLevel();
-        engine.Step(1.0f / 30.0f);
-    }
+    });
 }
 
 }  // namespace
