@@ -40,31 +40,39 @@ void EngineEventTracer::Attach(engine::Engine& engine) {
         OnSceneLoaded(name);
     };
     engine.time().onTimeScaleChanged = [this](float value) {
-        nlohmann::ordered_json body = nlohmann::ordered_json::object();
-        body["value"] = value;
-        trace_.Write("timescale", body);
+        trace_.BeginLine("timescale");
+        trace_.AddNumber("value", value);
+        trace_.EndLine();
     };
-    engine.preferences().onSave = [this] { trace_.Write("prefs", {{"event", "save"}}); };
+    engine.preferences().onSave = [this] {
+        trace_.BeginLine("prefs");
+        trace_.AddText("event", "save");
+        trace_.EndLine();
+    };
     engine.System<engine::AnalyticsService>().onEvent = [this](engine::ProgressionStatus status,
                                                                const std::string& progression) {
-        nlohmann::ordered_json body = nlohmann::ordered_json::object();
-        body["status"] = engine::ProgressionStatusName(status);
-        body["progression"] = progression;
-        trace_.Write("analytics", body);
+        trace_.BeginLine("analytics");
+        trace_.AddText("status", engine::ProgressionStatusName(status));
+        trace_.AddText("progression", progression);
+        trace_.EndLine();
     };
 }
 
+// Log lines come every physics tick in places (the squeeze's clamp), so this path reuses
+// its buffers and allocates nothing.
 void EngineEventTracer::OnLog(engine::LogLevel level, const std::string& text) {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["level"] = engine::Log::LevelName(level);
-    body["text"] = text;
-    trace_.Write("log", body);
-    const std::string prefix = std::string("[") + engine::Log::LevelName(level) + "] ";
-    if (level != engine::LogLevel::Info) {
-        WriteLine(stderr, prefix, text);
-    } else if (!trace_.toStandardOutput()) {
-        WriteLine(stdout, prefix, text);
-    }
+    trace_.BeginLine("log");
+    trace_.AddText("level", engine::Log::LevelName(level));
+    trace_.AddText("text", text);
+    trace_.EndLine();
+    std::FILE* out = level != engine::LogLevel::Info ? stderr : trace_.toStandardOutput() ? nullptr : stdout;
+    if (!out) return;
+    console_ = "[";
+    console_ += engine::Log::LevelName(level);
+    console_ += "] ";
+    console_ += text;
+    console_ += '\n';
+    std::fwrite(console_.data(), 1, console_.size(), out);
 }
 
 void EngineEventTracer::OnError(const std::string& where, const std::string& message) {

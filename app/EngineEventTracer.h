@@ -35,4 +35,5 @@ private:
     TraceWriter& trace_;
     GameEventTracer& gameEvents_;
     bool dataError_ = false;
+    std::string console_;  // the console line being written, kept for its capacity
 };

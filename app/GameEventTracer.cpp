@@ -14,10 +14,10 @@
 using namespace Ostrale::Core;
 
 void GameEventTracer::Listener::Fire() {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["event"] = event;
-    if (!state.empty()) body["state"] = state;
-    trace->Write(kind, body);
+    trace->BeginLine(kind);
+    trace->AddText("event", event);
+    if (!state.empty()) trace->AddText("state", state);
+    trace->EndLine();
 }
 
 void GameEventTracer::SubscribeToLoadedScene() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 // Writes JSON the same way on every machine and every run: keys in the order the value keeps
 // them, floats in the shortest text that reads back as the same float (values that are not
@@ -10,5 +11,5 @@ class JsonLine {
 public:
     static void Append(std::string& out, const nlohmann::ordered_json& value);
     static void AppendNumber(std::string& out, double value);
-    static void AppendString(std::string& out, const std::string& text);
+    static void AppendString(std::string& out, std::string_view text);
 };

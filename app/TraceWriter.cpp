@@ -1,9 +1,15 @@
 #include "TraceWriter.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "JsonLine.h"
 #include "engine/Clock.h"
+
+namespace {
+// Longer than any line a frame writes, so the buffer never grows during play.
+constexpr std::size_t kLineCapacity = 4096;
+}  // namespace
 
 TraceWriter::~TraceWriter() {
     Close();
@@ -12,26 +18,55 @@ TraceWriter::~TraceWriter() {
 bool TraceWriter::Open(const std::string& destination) {
     Close();
     out_ = destination == "-" ? stdout : std::fopen(destination.c_str(), "wb");
+    line_.reserve(kLineCapacity);
     return out_ != nullptr;
 }
 
-void TraceWriter::Write(const char* kind, const nlohmann::ordered_json& body) {
+void TraceWriter::BeginLine(const char* kind) {
     if (!out_) return;
     const double seconds = clock_ ? std::round(clock_->unscaledTime() * 1e6) / 1e6 : 0.0;
     line_ = "{\"t\":";
     JsonLine::AppendNumber(line_, seconds);
     line_ += ",\"frame\":";
-    line_ += std::to_string(clock_ ? clock_->frameCount() : 0);
+    char frame[24];
+    const auto written = std::to_chars(frame, frame + sizeof frame, clock_ ? clock_->frameCount() : 0);
+    line_.append(frame, written.ptr);
     line_ += ",\"kind\":";
     JsonLine::AppendString(line_, kind);
+}
+
+void TraceWriter::AddText(const char* key, std::string_view value) {
+    if (!out_) return;
+    line_ += ',';
+    JsonLine::AppendString(line_, key);
+    line_ += ':';
+    JsonLine::AppendString(line_, value);
+}
+
+void TraceWriter::AddNumber(const char* key, double value) {
+    if (!out_) return;
+    line_ += ',';
+    JsonLine::AppendString(line_, key);
+    line_ += ':';
+    JsonLine::AppendNumber(line_, value);
+}
+
+void TraceWriter::EndLine() {
+    if (!out_) return;
+    line_ += "}\n";
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+}
+
+void TraceWriter::Write(const char* kind, const nlohmann::ordered_json& body) {
+    if (!out_) return;
+    BeginLine(kind);
     for (const auto& [key, value] : body.items()) {
         line_ += ',';
         JsonLine::AppendString(line_, key);
         line_ += ':';
         JsonLine::Append(line_, value);
     }
-    line_ += "}\n";
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    EndLine();
 }
 
 void TraceWriter::Close() {

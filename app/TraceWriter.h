@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Clock;
@@ -26,6 +27,15 @@ public:
 
     // `body` holds the kind's keys; they follow t, frame and kind in the order given.
     void Write(const char* kind, const nlohmann::ordered_json& body);
+
+    // The same line built key by key in the writer's own buffer, for the records a frame of
+    // play writes (log lines, state and level events): once the buffer has grown to the
+    // longest line, tracing allocates nothing. Every BeginLine is closed by EndLine.
+    void BeginLine(const char* kind);
+    void AddText(const char* key, std::string_view value);
+    void AddNumber(const char* key, double value);
+    void EndLine();
+
     void Close();
 
 private:

@@ -38,6 +38,13 @@ public:
                                  " in the loaded scene");
     }
 
+protected:
+    // The engine's cache for T is made with the first T, while its scene is being built, so
+    // that the first look-up in the middle of play allocates nothing.
+    Singleton() {
+        if (engine::Engine* engine = engine::Engine::TryCurrent()) engine->Service<InstanceCache>();
+    }
+
 private:
     struct InstanceCache : engine::EngineService {
         using EngineService::EngineService;

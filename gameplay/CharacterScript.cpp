@@ -170,7 +170,7 @@ bool CharacterScript::ShowDigits(std::int32_t number, bool forFight) {
         if (IsShown(0)) return false;
         count = UnitsFirst(9999, digits);
     }
-    Lay(count, digits, &engine().log(), "[CharacterScript] " + object().Path());
+    Lay(count, digits, &engine().log(), [this] { return "[CharacterScript] " + object().Path(); });
     // The player's own part of the display: a run that has begun greets the new models, and
     // the collision box widens with the rows (it never narrows again).
     if (!forFight && isStart)

@@ -56,7 +56,8 @@ void DigitRows::SetFalseNumbers() {
             if (model) model->SetActive(false);
 }
 
-void DigitRows::ShowModels(const std::array<int, kRows>& indices, engine::Log* log, const std::string& owner) {
+void DigitRows::ShowModels(const std::array<int, kRows>& indices, engine::Log* log,
+                           const std::function<std::string()>& owner) {
     _firstRowIndex = indices[0];
     _secondRowIndex = indices[1];
     _thirdRowIndex = indices[2];
@@ -70,7 +71,7 @@ void DigitRows::ShowModels(const std::array<int, kRows>& indices, engine::Log* l
             static constexpr std::array<const char*, kRows> kNames{"firstRowList", "secondRowList", "thirdRowList",
                                                                    "fourthRowList"};
             if (log)
-                log->Error(owner + " " + kNames[static_cast<std::size_t>(row)] + " has no digit model at index " +
+                log->Error((owner ? owner() : std::string()) + " " + kNames[static_cast<std::size_t>(row)] + " has no digit model at index " +
                            std::to_string(index));
             continue;
         }
@@ -86,7 +87,8 @@ void DigitRows::SetNumberPosition(const glm::vec3& firstRowPos, const glm::vec3&
     if (fourthRow && IsNonZero(fourthRowPos)) fourthRow->SetLocalPosition(fourthRowPos);
 }
 
-void DigitRows::Lay(int count, const std::array<int, kRows>& digits, engine::Log* log, const std::string& owner) {
+void DigitRows::Lay(int count, const std::array<int, kRows>& digits, engine::Log* log,
+                    const std::function<std::string()>& owner) {
     ToggleRow(count >= 1, count >= 2, count >= 3, count >= 4);
     std::array<int, kRows> indices{};
     for (int row = 0; row < count; ++row) indices[static_cast<std::size_t>(row)] = digits[static_cast<std::size_t>(row)];

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -57,14 +58,17 @@ public:
     // Every digit model of the four lists off, first list to fourth.
     void SetFalseNumbers();
     // Stores the indices, switches every model off and then each row's model at its index on.
-    // A missing model is written to `log` when one is given, naming `owner`'s field.
-    void ShowModels(const std::array<int, kRows>& indices, engine::Log* log = nullptr, const std::string& owner = {});
+    // A missing model is written to `log` when one is given, naming `owner`'s field; `owner`
+    // names the carrier only then, so that showing digits in play allocates nothing.
+    void ShowModels(const std::array<int, kRows>& indices, engine::Log* log = nullptr,
+                    const std::function<std::string()>& owner = {});
     // The first row always moves; the others only to a position that is not the zero vector.
     void SetNumberPosition(const glm::vec3& firstRowPos, const glm::vec3& secondRowPos,
                            const glm::vec3& thirdRowPos, const glm::vec3& fourthRowPos);
     // ToggleRow, ShowModels and SetNumberPosition for `count` digits, as both carriers lay
     // them out.
-    void Lay(int count, const std::array<int, kRows>& digits, engine::Log* log = nullptr, const std::string& owner = {});
+    void Lay(int count, const std::array<int, kRows>& digits, engine::Log* log = nullptr,
+             const std::function<std::string()>& owner = {});
 
     // A row's model is shown when its own flag and its row object's own flag are set (rows are
     // what designers switch, not the rows' parents).

@@ -56,6 +56,22 @@ const std::vector<std::size_t>& ComponentIndex::SlotsOf(const Component& compone
     return *at->second;
 }
 
+// Room in each of the component's lists for every component of those types that exists,
+// active or not: switching on objects that were built switched off, in the middle of play,
+// then never grows a list.
+void ComponentIndex::Expect(const Component& component) {
+    for (std::size_t slot : *component.indexSlots_) {
+        if (lists_.size() <= slot) {
+            if (lists_.capacity() == 0) lists_.reserve(256);
+            lists_.resize(slot + 1);
+        }
+        if (expected_.size() <= slot) expected_.resize(slot + 1, 0);
+        auto& list = lists_[slot];
+        const std::size_t wanted = ++expected_[slot];
+        if (list.capacity() < wanted) list.reserve(std::max(wanted, 2 * list.capacity()));
+    }
+}
+
 void ComponentIndex::Add(Component& component) {
     for (std::size_t slot : *component.indexSlots_) {
         if (lists_.size() <= slot) lists_.resize(slot + 1);

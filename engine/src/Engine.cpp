@@ -16,6 +16,7 @@
 #include "engine/physics/ContactSystem.h"
 #include "engine/render/SceneLook.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/NavigationSystem.h"
 #include "engine/services/SocialService.h"
 #include "engine/tween/TweenSystem.h"
@@ -51,6 +52,7 @@ Engine::Engine(EngineConfig config)
     AddService<NavigationSystem>();  // the levels' navigation meshes
     AddService<AnalyticsService>();
     AddService<SocialService>();
+    AddService<Haptics>();  // made here, not at the first hit of a fight
 
     // The frame table. Each system runs in the phases it has (docs/engine.md), and within a
     // phase in the order of this list.

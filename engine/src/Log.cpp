@@ -64,14 +64,15 @@ const char* Log::LevelName(LogLevel level) {
     return "unknown";
 }
 
-void Log::Echo(LogLevel level, const std::string& text) const {
-    std::string line = "[";
-    line += LevelName(level);
-    line += "] ";
-    line += text;
-    line += '\n';
+void Log::Echo(LogLevel level, const std::string& text) {
+    // The line is built in a buffer kept from line to line: a line a frame must not allocate.
+    echoLine_ = "[";
+    echoLine_ += LevelName(level);
+    echoLine_ += "] ";
+    echoLine_ += text;
+    echoLine_ += '\n';
     // One fwrite per line keeps lines whole when several processes share a terminal.
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fwrite(echoLine_.data(), 1, echoLine_.size(), stderr);
 }
 
 void Log::DropRemovedSinks() {

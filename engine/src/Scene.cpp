@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, bool live) : engine_(&engine), name_(std::move(name)), live_(live) {}
+Scene::Scene(Engine& engine, std::string name, bool live) : engine_(&engine), name_(std::move(name)), live_(live) {
+    activityChanges_.reserve(1024);
+}
 
 Scene::~Scene() {
     Unload();
@@ -61,6 +63,7 @@ void Scene::OnAttached(Component& component) {
     component.type_ = TypeRegistry::Global().Of(component);
     component.indexSlots_ = &ComponentIndex::SlotsOf(component);
     component.behaviour_ = dynamic_cast<Behaviour*>(&component);
+    index_.Expect(component);
     components_.push_back(&component);
     Behaviour* behaviour = component.behaviour_;
     if (behaviour) {

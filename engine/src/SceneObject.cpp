@@ -25,14 +25,26 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RefreshActivity() {
     if (!scene_->live() || destroyed()) return;
-    std::vector<SceneObject*> changed;
+    // The scene's list of changed objects is shared by the refreshes that callbacks below start
+    // in their turn, each working on its own stretch at the end, so switching objects on and off
+    // allocates nothing once the list has grown. Indices, as a nested refresh may move it.
+    std::vector<SceneObject*>& changed = scene_->activityChanges_;
+    const std::size_t begin = changed.size();
+    struct Release {
+        std::vector<SceneObject*>& list;
+        std::size_t size;
+        ~Release() { list.resize(size); }
+    } release{changed, begin};
     CollectActivityChanges(parent_ ? parent_->activeInHierarchy_ : true, changed);
+    const std::size_t end = changed.size();
     // The index first, for the whole subtree: a creation callback that runs below may look
     // for a service on an object that was switched on with its own.
-    for (SceneObject* object : changed)
-        for (std::size_t i = 0; i < object->components_.size(); ++i) scene_->Reindex(*object->components_[i]);
-    for (SceneObject* object : changed)
-        if (!object->destroyed()) scene_->OnObjectActivityChanged(*object);
+    for (std::size_t c = begin; c < end; ++c) {
+        SceneObject& object = *changed[c];
+        for (std::size_t i = 0; i < object.components_.size(); ++i) scene_->Reindex(*object.components_[i]);
+    }
+    for (std::size_t c = begin; c < end; ++c)
+        if (!changed[c]->destroyed()) scene_->OnObjectActivityChanged(*changed[c]);
 }
 
 // Brings the flags of the subtree up to date and lists the objects whose flag changed, parents

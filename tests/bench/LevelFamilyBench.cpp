@@ -6,7 +6,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "BenchFigures.h"
 #include "core/level/LevelBrain.h"
 #include "engine/Engine.h"
 #include "engine/physics/ContactSystem.h"
@@ -99,5 +101,21 @@ void BM_LevelFamilyFrame(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(engine.System<engine::ContactSystem>().colliderCount());
 }
 BENCHMARK(BM_LevelFamilyFrame)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Against linear: the 1x frame times the number of copies. The frame's fixed part (the player,
+// the camera, the UI) keeps the ratio below 1; what it must not do is grow with the copies.
+[[maybe_unused]] const int kFigures = bench::AddFigures([](const bench::Results& results) {
+    std::vector<bench::Figure> figures;
+    const auto one = results.find("BM_LevelFamilyFrame/1");
+    if (one == results.end()) return figures;
+    for (const int copies : {10, 50, 200}) {
+        const auto run = results.find("BM_LevelFamilyFrame/" + std::to_string(copies));
+        if (run == results.end()) continue;
+        figures.push_back({"running frame, " + std::to_string(copies) + "x Level_1's colliders: us",
+                           run->second.seconds * 1e6, std::to_string(copies) + " x the 1x frame: us",
+                           copies * one->second.seconds * 1e6, "ratio <= 1.3"});
+    }
+    return figures;
+});
 
 }  // namespace

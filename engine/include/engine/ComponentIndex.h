@@ -75,6 +75,8 @@ public:
         return ComponentRange<T>(std::span<Component* const>(lists_[slot]));
     }
 
+    // Called once for every component attached to the scene, before it can be listed.
+    void Expect(const Component& component);
     void Add(Component& component);
     void Remove(Component& component);
     void Clear();
@@ -84,6 +86,7 @@ public:
 
 private:
     std::vector<std::vector<Component*>> lists_;
+    std::vector<std::size_t> expected_;  // per slot, the components attached so far
 };
 
 }  // namespace engine

@@ -18,6 +18,9 @@ enum class LogLevel { Info, Warning, Error };
 // the engine's own start-up (the preferences store loads while the engine is made) logs before
 // any runner can attach, and those lines must reach the trace and the console like any other.
 // Holding ends for good with the first sink, and at most kHeldLines are held.
+//
+// Writing a line allocates nothing once the log's buffers have grown (the squeeze's clamp logs
+// one every physics tick).
 class Log {
 public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
@@ -44,7 +47,7 @@ private:
         std::shared_ptr<Sink> sink;
     };
 
-    void Echo(LogLevel level, const std::string& text) const;
+    void Echo(LogLevel level, const std::string& text);
     void DropRemovedSinks();
 
     struct HeldLine {
@@ -58,6 +61,7 @@ private:
     SinkId nextId_ = 1;
     int writeDepth_ = 0;
     bool echo_ = true;
+    std::string echoLine_;
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ private:
     std::vector<Handle<Behaviour>> pendingCreate_;
     std::vector<Handle<Behaviour>> pendingFirstFrame_;
     std::vector<Handle<Behaviour>> firstFrameScratch_;
+    std::vector<SceneObject*> activityChanges_;  // see SceneObject::RefreshActivity
     std::vector<ObjectHandle> pendingDestroy_;
     std::vector<ObjectHandle> destroyScratch_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;

@@ -24,8 +24,14 @@ namespace {
 constexpr int kMaxTransitionsPerUpdate = 8;
 }  // namespace
 
+// Controllers start when their object is first switched on, often in the middle of play (a
+// digit that appears); room for the usual machine is made here, when the object is built, so
+// that starting allocates nothing.
 AnimationController::AnimationController() {
     readout_.owner = this;
+    values_.reserve(16);
+    bindings_.reserve(32);
+    stateBindings_.reserve(16);
 }
 
 AnimationController::~AnimationController() = default;

@@ -11,7 +11,14 @@
 
 namespace engine {
 
-ContactSystem::ContactSystem(Engine& engine) : EngineSystem(engine) {}
+// Room for a busy level from the start, so that the first crowded tick does not allocate.
+ContactSystem::ContactSystem(Engine& engine) : EngineSystem(engine) {
+    candidates_.reserve(1024);
+    current_.reserve(256);
+    found_.reserve(256);
+    deliveries_.reserve(256);
+    receivers_.reserve(16);
+}
 
 bool ContactSystem::Pair::operator<(const Pair& other) const {
     if (a->contactId_ != other.a->contactId_) return a->contactId_ < other.a->contactId_;

@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -26,28 +30,68 @@ void AnalyticsService::ProgressionEvent(ProgressionStatus status, const std::str
     if (onEvent) onEvent(status, progression);
 }
 
+AnalyticsService::~AnalyticsService() {
+    if (file_) std::fclose(file_);
+}
+
+namespace {
+
+// Progression names are "Level_" and a number; anything else goes through the library's
+// escaping.
+bool PlainText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == '-';
+    });
+}
+
+}  // namespace
+
+// The file stays open from the first event on, and the line is made on the stack: the win's
+// Complete event comes in the middle of play and must not allocate.
 void AnalyticsService::Append(ProgressionStatus status, const std::string& progression) {
-    const nlohmann::ordered_json line = {{"time", engine().time().unscaledTime()},
-                                 {"status", ProgressionStatusName(status)},
-                                 {"progression", progression}};
     const std::filesystem::path& home = engine().homeDirectory();
-    std::error_code ignored;
-    std::filesystem::create_directories(home, ignored);
-    const std::filesystem::path file = home / kFileName;
-    // Never through a link: one planted at this path would have every event appended to
-    // whatever file it points at.
-    const std::string text = line.dump() + '\n';
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    const char* why = ok ? "" : std::strerror(errno);
-    if (ok) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (!ok) why = std::strerror(errno);
-        ::close(fd);
+    const char* why = "";
+    if (!file_) {
+        std::error_code ignored;
+        std::filesystem::create_directories(home, ignored);
+        // Never through a link: one planted at this path would have every event appended to
+        // whatever file it points at.
+        const int fd = ::open((home / kFileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            file_ = ::fdopen(fd, "ab");
+            if (!file_) {
+                why = std::strerror(errno);
+                ::close(fd);
+            }
+        } else {
+            why = std::strerror(errno);
+        }
     }
-    if (ok || warned_) return;
+    bool written = false;
+    if (file_) {
+        char time[32];
+        char* end = std::to_chars(time, time + sizeof time - 2, engine().time().unscaledTime()).ptr;
+        // Whole numbers keep a decimal point, as the library writes them.
+        if (std::none_of(time, end, [](char c) { return c == '.' || c == 'e' || c == 'n'; })) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+        if (PlainText(progression)) {
+            written = std::fprintf(file_, "{\"time\":%.*s,\"status\":\"%s\",\"progression\":\"%s\"}\n",
+                                   static_cast<int>(end - time), time, ProgressionStatusName(status),
+                                   progression.c_str()) > 0;
+        } else {
+            const std::string quoted = nlohmann::json(progression).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            written = std::fprintf(file_, "{\"time\":%.*s,\"status\":\"%s\",\"progression\":%s}\n",
+                                   static_cast<int>(end - time), time, ProgressionStatusName(status),
+                                   quoted.c_str()) > 0;
+        }
+        written = std::fflush(file_) == 0 && written;
+        if (!written) why = std::strerror(errno);
+    }
+    if (written || warned_) return;
     warned_ = true;
-    engine().log().Warning("[AnalyticsService] cannot write " + file.string() + " (" + why +
+    engine().log().Warning("[AnalyticsService] cannot write " + (home / kFileName).string() + " (" + why +
                            "); progression events are dropped");
 }
 

@@ -13,6 +13,10 @@
 namespace engine {
 
 namespace {
+constexpr std::size_t kSequenceRoom = 6;
+}  // namespace
+
+namespace {
 
 // A sequence whose passes are far shorter than a frame would otherwise run thousands of
 // passes in one update; past this many the leftover whole passes are dropped.
@@ -39,7 +43,14 @@ glm::quat Turn(const TweenRecord& r, float t) {
 
 }  // namespace
 
-TweenSystem::TweenSystem(Engine& engine) : EngineSystem(engine) {}
+// The lists are made big enough for a busy level at once, and every record of a new chunk
+// gets room for a sequence of a few steps, so that starting tweens in the middle of play
+// allocates nothing.
+TweenSystem::TweenSystem(Engine& engine) : EngineSystem(engine) {
+    chunks_.reserve(64);
+    free_.reserve(4 * kChunkSize);
+    active_.reserve(4 * kChunkSize);
+}
 
 TweenSystem::~TweenSystem() = default;
 
@@ -74,7 +85,10 @@ std::uint32_t TweenSystem::Acquire(const TweenOwner& owner, TweenKind kind) {
         index = free_.back();
         free_.pop_back();
     } else {
-        if (recordCount_ % kChunkSize == 0) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+        if (recordCount_ % kChunkSize == 0) {
+            chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+            for (std::uint32_t i = 0; i < kChunkSize; ++i) chunks_.back()[i].entries.reserve(kSequenceRoom);
+        }
         index = recordCount_++;
     }
     TweenRecord& r = Record(index);

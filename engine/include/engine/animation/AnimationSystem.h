@@ -19,7 +19,10 @@ class Behaviour;
 class AnimationSystem : public EngineSystem {
 public:
 
-    explicit AnimationSystem(Engine& engine) : EngineSystem(engine) {}
+    explicit AnimationSystem(Engine& engine) : EngineSystem(engine) {
+        // Room from the start, so that the first animation event of play allocates nothing.
+        receivers_.reserve(32);
+    }
 
     void AfterFrameTick() override;
 

@@ -21,11 +21,14 @@ namespace engine {
 // emission stops. Directions come from the engine's random numbers, so a run is repeatable.
 //
 // An emitter set to `autoPlay` starts in the first update after it becomes active; switching
-// it off clears its particles. The particle storage is reserved for `particleLimit` when it
-// plays, so steady play allocates nothing.
+// it off clears its particles. The particle storage is reserved for the default limit when the
+// emitter is made (an effect often plays first in the middle of play, at a win), and for a
+// larger `particleLimit` when it plays, so steady play allocates nothing.
 class ParticleEmitter : public Component {
 public:
     static constexpr float kGravity = 9.81f;
+
+    ParticleEmitter() { particles_.reserve(static_cast<std::size_t>(particleLimit)); }
 
     float duration = 5.0f;
     bool looping = true;

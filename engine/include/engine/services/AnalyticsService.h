@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,7 @@ const char* ProgressionStatusName(ProgressionStatus status);
 class AnalyticsService : public EngineService {
 public:
     using EngineService::EngineService;
+    ~AnalyticsService() override;
 
     void Initialize() { initialized_ = true; }
     bool initialized() const { return initialized_; }
@@ -31,6 +33,7 @@ private:
 
     bool initialized_ = false;
     bool warned_ = false;
+    std::FILE* file_ = nullptr;  // opened at the first event, kept open
 };
 
 }  // namespace engine

@@ -1,0 +1,241 @@
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "EngineEventTracer.h"
+#include "GameEventTracer.h"
+#include "JsonLine.h"
+#include "ScriptParser.h"
+#include "ScriptPlayer.h"
+#include "TestDirectory.h"
+#include "TraceWriter.h"
+#include "core/states/LevelSuccessState.h"
+#include "engine/Engine.h"
+
+// Counts the allocations made inside engine frames, and keeps the call stack of each, so that
+// a frame of the game that allocates is named with the code that did it. Only frames are
+// counted: the script player's own work between frames is the tester's, not the game's.
+namespace {
+
+constexpr int kDepth = 24;
+constexpr std::size_t kKeptSites = 8192;
+
+struct Site {
+    std::array<void*, kDepth> stack;
+    int depth;
+    long long frame;
+    std::size_t size;
+};
+
+bool counting = false;
+long long currentFrame = 0;
+long long countedAllocations = 0;
+std::array<Site, kKeptSites> sites;
+std::size_t siteCount = 0;
+
+void Note(std::size_t size) {
+    counting = false;  // what the note itself does must not count
+    ++countedAllocations;
+    if (siteCount < kKeptSites) {
+        Site& site = sites[siteCount++];
+        site.depth = backtrace(site.stack.data(), kDepth);
+        site.frame = currentFrame;
+        site.size = size;
+    }
+    counting = true;
+}
+
+}  // namespace
+
+// The replacements pair malloc with free themselves; GCC cannot see that through the
+// replaced operators and warns of a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (counting) Note(size);
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting) Note(size);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+// Every form of delete frees, so that memory from any form of new above comes back to malloc.
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace {
+
+std::string Describe(void* address) {
+    Dl_info info{};
+    if (!dladdr(address, &info)) return "?";
+    if (!info.dli_sname) {
+        // A function of local linkage: its offset in the file, for addr2line.
+        char offset[64];
+        std::snprintf(offset, sizeof offset, "%s+%#lx", info.dli_fname ? info.dli_fname : "?",
+                      static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase)));
+        return offset;
+    }
+    int status = 0;
+    char* readable = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : info.dli_sname;
+    std::free(readable);
+    if (name.size() > 160) name = name.substr(0, 157) + "...";
+    return name;
+}
+
+// The game's frames of the stack, without the allocator and the library underneath.
+std::string CallSite(const Site& site) {
+    std::string text;
+    int shown = 0;
+    for (int i = 1; i < site.depth && shown < 6; ++i) {
+        const std::string name = Describe(site.stack[static_cast<std::size_t>(i)]);
+        if (name.rfind("operator new", 0) == 0 || name.rfind("std::", 0) == 0 ||
+            name.rfind("void std::", 0) == 0 || name.rfind("__gnu_cxx", 0) == 0)
+            continue;
+        text += "\n      " + name;
+        ++shown;
+    }
+    return text;
+}
+
+// The success panel opens the end of the counted stretch, from inside the frame that enters it:
+// the panel spawns its coin effect, whose objects are new (spawned effects are not pooled).
+struct SuccessWatch {
+    bool subscribed = false;
+    bool reached = false;
+    void Reached() {
+        reached = true;
+        counting = false;
+    }
+};
+
+struct Playthrough {
+    long long allocations = 0;
+    std::string report;
+};
+
+// Plays the level-1 win the way the headless runner does, counting the allocations of every
+// frame from the one after the start button's to the entry of the success state: the run, the
+// squeeze, the fight, the knock-out and the reward.
+//
+// It is the second win on the same home: the first writes the store's coin and upgrade entries
+// for the first time, which a player does once per install, and then puts the level progress
+// back to level 1.
+Playthrough PlayLevelOneWin(bool withTrace) {
+    const auto home = TestDirectory(withTrace ? "alloc-trace" : "alloc");
+    std::filesystem::remove_all(home);
+    const auto scriptFile = std::filesystem::path(DR_TEST_DATA_DIR) / "app/playthrough/win_level1.txt";
+    double startAt = 0.0, nextLevelAt = 0.0;
+    for (const ScriptCommand& command : ScriptParser::ParseFile(scriptFile)) {
+        if (command.kind != ScriptCommand::Kind::Press) continue;
+        if (command.target == "StartButton") startAt = command.time;
+        if (command.target == "NextLevelButton") nextLevelAt = command.time;
+    }
+
+    for (const bool counted : {false, true}) {
+        TraceWriter trace;
+        if (withTrace) trace.Open((home.string() + ".trace"));
+        GameEventTracer gameEvents(trace);
+        EngineEventTracer events(trace, gameEvents);
+        engine::EngineConfig config;
+        config.resourceRoots = {DR_ASSETS_DIR};
+        config.homeDirectory = home;
+        config.echoLog = false;
+        engine::Engine engine(config);
+        events.Attach(engine);
+        ScriptPlayer player(engine, trace, ScriptParser::ParseFile(scriptFile));
+        engine.LoadScene("Boot");
+        siteCount = 0;
+        countedAllocations = 0;
+        SuccessWatch success;
+        while (!player.quitRequested()) {
+            const double now = engine.time().unscaledTime();
+            player.ApplyDue(now);
+            if (player.quitRequested()) break;
+            auto* successState = Ostrale::Core::States::LevelSuccessState::Instance();
+            if (successState && !success.subscribed) {
+                successState->LevelSuccess_OnBeforeEntered.Add(&success, &SuccessWatch::Reached);
+                success.subscribed = true;
+            }
+            currentFrame = engine.time().frameCount() + 1;
+            counting = counted && !success.reached && now > startAt + 0.05 && now < nextLevelAt;
+            engine.Step(1.0f / 30.0f);
+            counting = false;
+        }
+        EXPECT_TRUE(success.reached) << "the script no longer wins level 1";
+        if (auto* state = Ostrale::Core::States::LevelSuccessState::Instance())
+            state->LevelSuccess_OnBeforeEntered.Remove(&success, &SuccessWatch::Reached);
+        engine.preferences().SetInt("levelindex", 0);
+        engine.preferences().SetInt("levelnum", 1);
+        engine.Quit();
+    }
+
+    Playthrough result;
+    result.allocations = countedAllocations;
+    // One entry per call stack: how often, and in which frame first.
+    std::map<std::string, std::pair<int, long long>> bySite;
+    for (std::size_t i = 0; i < siteCount; ++i) {
+        auto [entry, added] = bySite.try_emplace(CallSite(sites[i]), 0, sites[i].frame);
+        ++entry->second.first;
+    }
+    std::vector<std::pair<std::string, std::pair<int, long long>>> ordered(bySite.begin(), bySite.end());
+    std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.second.first > r.second.first; });
+    for (const auto& [stack, seen] : ordered)
+        result.report += "\n  " + std::to_string(seen.first) + " from frame " + std::to_string(seen.second) + ":" + stack;
+    std::filesystem::remove_all(home);
+    std::filesystem::remove(home.string() + ".trace");
+    return result;
+}
+
+TEST(FrameAllocation, LevelOneWinAllocatesNothingOnceRunning) {
+    for (const bool withTrace : {false, true}) {
+        const Playthrough run = PlayLevelOneWin(withTrace);
+        EXPECT_EQ(run.allocations, 0) << (withTrace ? "with" : "without") << " the trace; the first ones:" << run.report;
+    }
+}
+
+// The trace escapes its texts itself, so as not to build a JSON value for every line; it must
+// write exactly what the library writes, broken UTF-8 included.
+TEST(FrameAllocation, TraceTextsAreEscapedAsTheLibraryEscapesThem) {
+    const std::string cases[] = {
+        "plain",
+        "",
+        "quote \" and backslash \\ and slash /",
+        "tab\tnew line\nreturn\rfeed\fback\b",
+        std::string("nul \0 bell \a escape \x1b delete \x7f", 30),
+        "kay\xC4\xB1p etti",
+        "four bytes \xF0\x9F\x98\x80",
+        "cut short \xC3",
+        "overlong \xC0\xAF",
+        "surrogate \xED\xA0\x80",
+        "beyond the last code point \xF4\x90\x80\x80",
+        "stray continuation \x80 byte",
+    };
+    for (const std::string& text : cases) {
+        std::string ours;
+        JsonLine::AppendString(ours, text);
+        EXPECT_EQ(ours, nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << text;
+    }
+}
+
+}  // namespace
