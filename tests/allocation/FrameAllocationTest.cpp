@@ -131,6 +131,7 @@ struct SuccessWatch {
 
 struct Playthrough {
     long long allocations = 0;
+    int countedFrames = 0;
     std::string report;
 };
 
@@ -152,6 +153,7 @@ Playthrough PlayLevelOneWin(bool withTrace) {
         if (command.target == "NextLevelButton") nextLevelAt = command.time;
     }
 
+    Playthrough result;
     for (const bool counted : {false, true}) {
         TraceWriter trace;
         if (withTrace) trace.Open((home.string() + ".trace"));
@@ -168,6 +170,7 @@ Playthrough PlayLevelOneWin(bool withTrace) {
         siteCount = 0;
         countedAllocations = 0;
         SuccessWatch success;
+        int frames = 0;
         while (!player.quitRequested()) {
             const double now = engine.time().unscaledTime();
             player.ApplyDue(now);
@@ -179,6 +182,7 @@ Playthrough PlayLevelOneWin(bool withTrace) {
             }
             currentFrame = engine.time().frameCount() + 1;
             counting = counted && !success.reached && now > startAt + 0.05 && now < nextLevelAt;
+            if (counting) ++frames;
             engine.Step(1.0f / 30.0f);
             counting = false;
         }
@@ -188,9 +192,9 @@ Playthrough PlayLevelOneWin(bool withTrace) {
         engine.preferences().SetInt("levelindex", 0);
         engine.preferences().SetInt("levelnum", 1);
         engine.Quit();
+        if (counted) result.countedFrames = frames;
     }
 
-    Playthrough result;
     result.allocations = countedAllocations;
     // One entry per call stack: how often, and in which frame first.
     std::map<std::string, std::pair<int, long long>> bySite;
@@ -210,6 +214,8 @@ Playthrough PlayLevelOneWin(bool withTrace) {
 TEST(FrameAllocation, LevelOneWinAllocatesNothingOnceRunning) {
     for (const bool withTrace : {false, true}) {
         const Playthrough run = PlayLevelOneWin(withTrace);
+        // From just after the start press (1.5 s) to the success state (about 30 s) at 30 frames a second.
+        EXPECT_GT(run.countedFrames, 800) << "the counted stretch no longer covers the win";
         EXPECT_EQ(run.allocations, 0) << (withTrace ? "with" : "without") << " the trace; the first ones:" << run.report;
     }
 }
