@@ -154,6 +154,7 @@ void GameFeedback::OnPurchase(const engine::SceneObject& price) {
     engine::SceneObject& copy = engine().scene().Instantiate(*upgrades->coinParticle, upgrades->gameCanvas.Get());
     copy.SetPosition(price.position());
     if (BlockParticle* block = copy.FindComponent<BlockParticle>()) block->SetBlock(upgrades->coinText->object(), 0.0f);
+    upgrades->PrepareCoinParticle();
 }
 
 void GameFeedback::OnWin() {

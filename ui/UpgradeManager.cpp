@@ -4,6 +4,7 @@
 
 #include "core/GameBrain.h"
 #include "core/PrefsBrain.h"
+#include "core/level/LevelBrain.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
@@ -46,6 +47,18 @@ void UpgradeManager::OnCreate() {
     clock.vSyncCount = 0;
     clock.targetFrameRate = 30;
     engine().System<engine::Input>().SetMultiTouch(false);
+    PrepareCoinParticle();
+    if (auto* level = Ostrale::Core::Level::LevelBrain::Instance())
+        level->OnLevelInitialized.Add(this, &UpgradeManager::PrepareCoinParticle);
+}
+
+void UpgradeManager::OnDestroyed() {
+    if (auto* level = Ostrale::Core::Level::LevelBrain::Instance())
+        level->OnLevelInitialized.Remove(this, &UpgradeManager::PrepareCoinParticle);
+}
+
+void UpgradeManager::PrepareCoinParticle() {
+    if (coinParticle && gameCanvas) engine().scene().Prepare(*coinParticle, 1, gameCanvas.Get());
 }
 
 void UpgradeManager::LoadSavedState(NumberScript& playerNumber) {

@@ -87,6 +87,10 @@ public:
     static void Reflect(engine::TypeBuilder<UpgradeManager>& type);
 
     void OnCreate() override;
+    void OnDestroyed() override;
+    // Builds the win panel's coin effect ahead (when the panel or a level is built, and again
+    // after a purchase used it), so the frame the panel opens in makes no objects.
+    void PrepareCoinParticle();
 
 private:
     // Reached only by name, from an animation event on the win panel.

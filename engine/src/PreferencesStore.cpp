@@ -255,7 +255,33 @@ fs::path HomeDirectory() {
 PreferencesStore::PreferencesStore(fs::path file, Log* log) : file_(std::move(file)), log_(log) {
     RemoveStaleTemporary();
     Load();
+    std::map<std::string, Value> made;
+    for (int i = 0; i < kSpareEntries; ++i) made.emplace(std::to_string(i), 0);
+    spares_.reserve(kSpareEntries);
+    while (!made.empty()) spares_.push_back(made.extract(made.begin()));
 }
+
+// As values_[key] = value, with a spare entry for a new key while there is one.
+template <class V>
+void PreferencesStore::Put(const std::string& key, V&& value) {
+    if (const auto it = values_.find(key); it != values_.end()) {
+        it->second = std::forward<V>(value);
+        return;
+    }
+    if (spares_.empty()) {
+        values_.emplace(key, std::forward<V>(value));
+        return;
+    }
+    auto entry = std::move(spares_.back());
+    spares_.pop_back();
+    entry.key() = key;
+    entry.mapped() = std::forward<V>(value);
+    values_.insert(std::move(entry));
+}
+
+void PreferencesStore::SetInt(const std::string& key, int value) { Put(key, value); }
+void PreferencesStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+void PreferencesStore::SetString(const std::string& key, std::string value) { Put(key, std::move(value)); }
 
 template <class V>
 const V* PreferencesStore::Find(const std::string& key) const {

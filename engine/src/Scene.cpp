@@ -98,13 +98,19 @@ void Scene::Create(Behaviour& behaviour) {
 void Scene::EndBatch() {
     assert(batchDepth_ > 0);
     if (--batchDepth_ > 0) return;
-    std::vector<Handle<Behaviour>> waiting;
+    // The waiting list is walked in a buffer of its own while pendingCreate_ takes the spare one,
+    // so a batch allocates nothing once both have grown. A batch closed by a creation callback
+    // below finds no spare and makes one (rare: a callback that builds a template).
+    std::vector<Handle<Behaviour>> waiting = std::move(createScratch_);
+    waiting.clear();
     waiting.swap(pendingCreate_);
     for (auto& handle : waiting)
         if (Behaviour* behaviour = handle.Get(); behaviour && behaviour->object().activeInHierarchy()) {
             Create(*behaviour);
             if (!behaviour->destroyed()) OnActivityChanged(*behaviour, behaviour->isActiveAndEnabled());
         }
+    waiting.clear();
+    if (waiting.capacity() > createScratch_.capacity()) createScratch_ = std::move(waiting);
 }
 
 void Scene::OnObjectActivityChanged(SceneObject& object) {
@@ -158,12 +164,23 @@ void Scene::Destroy(SceneObject& object, bool immediate) {
         pendingDestroy_.emplace_back(&object);
         return;
     }
-    std::vector<SceneObject*> subtree;
-    CollectSubtree(object, subtree);
-    for (SceneObject* o : subtree) o->dying_ = true;
+    // The subtree is listed on the scene's stack, so destroying allocates nothing once it has
+    // grown; a destruction callback that destroys in its turn works on its own stretch above.
+    // Indices, as a nested destroy may move the stack.
+    std::vector<SceneObject*>& stack = destroyStack_;
+    const std::size_t begin = stack.size();
+    struct Release {
+        std::vector<SceneObject*>& list;
+        std::size_t size;
+        ~Release() { list.resize(size); }
+    } release{stack, begin};
+    CollectSubtree(object, stack);
+    const std::size_t end = stack.size();
+    for (std::size_t s = begin; s < end; ++s) stack[s]->dying_ = true;
 
     // Destruction callbacks run while the whole subtree is still in place.
-    for (SceneObject* o : subtree)
+    for (std::size_t s = begin; s < end; ++s) {
+        SceneObject* o = stack[s];
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Behaviour* behaviour = o->components_[i]->behaviour_;
             if (live_ && behaviour && behaviour->created_ && !behaviour->destroyed()) {
@@ -171,8 +188,10 @@ void Scene::Destroy(SceneObject& object, bool immediate) {
                 Guard(*engine_, "destruction", [&] { behaviour->OnDestroyed(); });
             }
         }
+    }
 
-    for (SceneObject* o : subtree) {
+    for (std::size_t s = begin; s < end; ++s) {
+        SceneObject* o = stack[s];
         for (auto& component : o->components_) {
             if (component->lastActivity_) {
                 component->lastActivity_ = false;
@@ -185,7 +204,7 @@ void Scene::Destroy(SceneObject& object, bool immediate) {
         o->activeInHierarchy_ = false;
     }
     object.DetachFromParent();
-    for (SceneObject* o : subtree) Bury(*o);
+    for (std::size_t s = begin; s < end; ++s) Bury(*stack[s]);
 }
 
 void Scene::Destroy(Component& component) {
@@ -305,6 +324,7 @@ void Scene::Reclaim() {
 namespace engine {
 
 SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+    if (SceneObject* copy = TakePrepared(objectTemplate, parent)) return *copy;
     BeginBatch();
     SceneObject* root = nullptr;
     try {
@@ -320,6 +340,11 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObjec
 
 SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
                                 const glm::quat& rotation, SceneObject* parent) {
+    if (SceneObject* copy = TakePrepared(objectTemplate, parent)) {
+        copy->SetPosition(position);
+        copy->SetRotation(rotation);
+        return *copy;
+    }
     BeginBatch();
     SceneObject* root = nullptr;
     try {
@@ -333,6 +358,92 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm:
     }
     EndBatch();
     return *root;
+}
+
+void Scene::Prepare(const ObjectTemplate& objectTemplate, std::size_t count, SceneObject* parent) {
+    assert(!parent || &parent->scene() == this);
+    std::erase_if(prepared_, [&](PreparedCopy& copy) {
+        if (copy.source != &objectTemplate || copy.content == &objectTemplate.description()) return !copy.root;
+        if (SceneObject* stale = copy.root.Get()) Destroy(*stale);
+        return true;
+    });
+    if (!preparedHolder_) {
+        // Switched off and in no list of roots: what waits below it is out of every search.
+        auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, "Prepared"));
+        preparedHolder_ = owned.get();
+        preparedHolder_->activeSelf_ = false;
+        preparedHolder_->slot_ = objects_.size();
+        objects_.push_back(std::move(owned));
+    }
+    std::size_t waiting = PreparedCount(objectTemplate);
+    for (; waiting < count; ++waiting) {
+        const std::size_t objectsBefore = objects_.size();
+        const std::size_t componentsBefore = components_.size();
+        BeginBatch();
+        SceneObject* root = nullptr;
+        try {
+            ObjectBuilder builder(*engine_, *this, objectTemplate.resourcePath());
+            root = &builder.BuildTemplate(objectTemplate, preparedHolder_);
+        } catch (...) {
+            EndBatch();
+            throw;
+        }
+        EndBatch();
+        prepared_.push_back({&objectTemplate, &objectTemplate.description(), ObjectHandle(root),
+                             objects_.size() - objectsBefore, components_.size() - componentsBefore});
+    }
+    // Room for taking every waiting copy and destroying it again in one frame.
+    std::size_t objects = 0, components = 0;
+    for (const PreparedCopy& copy : prepared_) {
+        objects += copy.objects;
+        components += copy.components;
+    }
+    std::vector<SceneObject*>& siblings = parent ? parent->children_ : roots_;
+    siblings.reserve(siblings.size() + count);
+    graveyard_.reserve(graveyard_.size() + objects);
+    destroyStack_.reserve(destroyStack_.size() + objects);
+    pendingCreate_.reserve(pendingCreate_.size() + components);
+    createScratch_.reserve(pendingCreate_.capacity());
+    pendingFirstFrame_.reserve(pendingFirstFrame_.size() + components);
+    firstFrameScratch_.reserve(pendingFirstFrame_.capacity());
+}
+
+std::size_t Scene::PreparedCount(const ObjectTemplate& objectTemplate) const {
+    return static_cast<std::size_t>(std::count_if(prepared_.begin(), prepared_.end(), [&](const PreparedCopy& copy) {
+        return copy.source == &objectTemplate && copy.content == &objectTemplate.description() && copy.root;
+    }));
+}
+
+// A waiting copy's components were added one after another and nothing was added among them
+// since (removals keep the order), so in each list they form one run; moving it to the end
+// puts the copy where a copy built now would be.
+template <class T>
+void Scene::MoveCopyToEnd(std::vector<T*>& list, const SceneObject& root) {
+    auto inCopy = [&](const T* item) {
+        const SceneObject& object = item->object();
+        return &object == &root || object.IsDescendantOf(root);
+    };
+    auto first = std::find_if(list.begin(), list.end(), inCopy);
+    auto last = std::find_if_not(first, list.end(), inCopy);
+    assert(std::none_of(last, list.end(), inCopy));
+    std::rotate(first, last, list.end());
+}
+
+SceneObject* Scene::TakePrepared(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+    auto found = std::find_if(prepared_.begin(), prepared_.end(), [&](const PreparedCopy& copy) {
+        return copy.source == &objectTemplate && copy.content == &objectTemplate.description() && copy.root;
+    });
+    if (found == prepared_.end()) return nullptr;
+    SceneObject* copy = found->root.Get();
+    prepared_.erase(found);
+    MoveCopyToEnd(components_, *copy);
+    MoveCopyToEnd(behaviours_, *copy);
+    for (auto& list : ticked_) MoveCopyToEnd(list, *copy);
+    // Its behaviours are created as the copy comes on, in the order a build would create them.
+    BeginBatch();
+    copy->SetParent(parent, false);
+    EndBatch();
+    return copy;
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "TestDirectory.h"
 #include "TraceWriter.h"
 #include "core/states/LevelSuccessState.h"
+#include "ui/RewardCountUp.h"
 #include "engine/Engine.h"
 
 // Counts the allocations made inside engine frames, and keeps the call stack of each, so that
@@ -118,15 +119,12 @@ std::string CallSite(const Site& site) {
     return text;
 }
 
-// The success panel opens the end of the counted stretch, from inside the frame that enters it:
-// the panel spawns its coin effect, whose objects are new (spawned effects are not pooled).
+// When the success state is entered: the panel's count-up has to end before the counting does.
 struct SuccessWatch {
+    engine::Engine* engine = nullptr;
     bool subscribed = false;
-    bool reached = false;
-    void Reached() {
-        reached = true;
-        counting = false;
-    }
+    double reachedAt = -1.0;
+    void Reached() { reachedAt = engine->time().unscaledTime(); }
 };
 
 struct Playthrough {
@@ -136,16 +134,15 @@ struct Playthrough {
 };
 
 // Plays the level-1 win the way the headless runner does, counting the allocations of every
-// frame from the one after the start button's to the entry of the success state: the run, the
-// squeeze, the fight, the knock-out and the reward.
+// frame from the one after the start button's to the one before the next-level button's: the
+// run, the squeeze, the fight, the knock-out, the reward, the success panel with its count-up
+// and its coin effect (flown and removed).
 //
-// It is the second win on the same home: the first writes the store's coin and upgrade entries
-// for the first time, which a player does once per install, and then puts the level progress
-// back to level 1.
+// The counted win is a fresh install's first, and the process's second: the first pass, on a
+// home of its own, meets what a process makes once whatever it plays (the type registry's and
+// the library's own first-use tables).
 Playthrough PlayLevelOneWin(bool withTrace) {
-    const auto home = TestDirectory(withTrace ? "alloc-trace" : "alloc");
-    std::filesystem::remove_all(home);
-    const auto scriptFile = std::filesystem::path(DR_TEST_DATA_DIR) / "app/playthrough/win_level1.txt";
+    const auto scriptFile = std::filesystem::path(DR_TEST_DATA_DIR) / "allocation/win_level1_reward.txt";
     double startAt = 0.0, nextLevelAt = 0.0;
     for (const ScriptCommand& command : ScriptParser::ParseFile(scriptFile)) {
         if (command.kind != ScriptCommand::Kind::Press) continue;
@@ -155,6 +152,8 @@ Playthrough PlayLevelOneWin(bool withTrace) {
 
     Playthrough result;
     for (const bool counted : {false, true}) {
+        const auto home = TestDirectory(std::string(withTrace ? "alloc-trace" : "alloc") + (counted ? "-counted" : ""));
+        std::filesystem::remove_all(home);
         TraceWriter trace;
         if (withTrace) trace.Open((home.string() + ".trace"));
         GameEventTracer gameEvents(trace);
@@ -169,30 +168,39 @@ Playthrough PlayLevelOneWin(bool withTrace) {
         engine.LoadScene("Boot");
         siteCount = 0;
         countedAllocations = 0;
-        SuccessWatch success;
+        SuccessWatch success{&engine};
         int frames = 0;
+        bool coinEffectSeen = false;
+        float countUpSeconds = 0.0f;
         while (!player.quitRequested()) {
             const double now = engine.time().unscaledTime();
             player.ApplyDue(now);
             if (player.quitRequested()) break;
             auto* successState = Ostrale::Core::States::LevelSuccessState::Instance();
             if (successState && !success.subscribed) {
-                successState->LevelSuccess_OnBeforeEntered.Add(&success, &SuccessWatch::Reached);
+                successState->LevelSuccess_OnEntered.Add(&success, &SuccessWatch::Reached);
                 success.subscribed = true;
             }
+            if (const auto* countUp = engine.scene().FindFirst<Ostrale::Core::UI::RewardCountUp>())
+                countUpSeconds = countUp->duration;
             currentFrame = engine.time().frameCount() + 1;
-            counting = counted && !success.reached && now > startAt + 0.05 && now < nextLevelAt;
-            if (counting) ++frames;
+            const bool counts = now > startAt + 0.05 && now < nextLevelAt;
+            frames += counts;
+            counting = counted && counts;
             engine.Step(1.0f / 30.0f);
             counting = false;
+            if (const engine::SceneObject* coins = engine.scene().FindByName("CoinParticle"); counts && coins)
+                coinEffectSeen = coinEffectSeen || coins->activeInHierarchy();
         }
-        EXPECT_TRUE(success.reached) << "the script no longer wins level 1";
+        EXPECT_GE(success.reachedAt, 0.0) << "the script no longer wins level 1";
+        EXPECT_LT(success.reachedAt + countUpSeconds, nextLevelAt) << "the count-up is not over when the counting ends";
+        EXPECT_TRUE(coinEffectSeen) << "the success panel's coin effect is not among the counted frames";
         if (auto* state = Ostrale::Core::States::LevelSuccessState::Instance())
-            state->LevelSuccess_OnBeforeEntered.Remove(&success, &SuccessWatch::Reached);
-        engine.preferences().SetInt("levelindex", 0);
-        engine.preferences().SetInt("levelnum", 1);
+            state->LevelSuccess_OnEntered.Remove(&success, &SuccessWatch::Reached);
         engine.Quit();
         if (counted) result.countedFrames = frames;
+        std::filesystem::remove_all(home);
+        std::filesystem::remove(home.string() + ".trace");
     }
 
     result.allocations = countedAllocations;
@@ -206,16 +214,14 @@ Playthrough PlayLevelOneWin(bool withTrace) {
     std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.second.first > r.second.first; });
     for (const auto& [stack, seen] : ordered)
         result.report += "\n  " + std::to_string(seen.first) + " from frame " + std::to_string(seen.second) + ":" + stack;
-    std::filesystem::remove_all(home);
-    std::filesystem::remove(home.string() + ".trace");
     return result;
 }
 
 TEST(FrameAllocation, LevelOneWinAllocatesNothingOnceRunning) {
     for (const bool withTrace : {false, true}) {
         const Playthrough run = PlayLevelOneWin(withTrace);
-        // From just after the start press (1.5 s) to the success state (about 30 s) at 30 frames a second.
-        EXPECT_GT(run.countedFrames, 800) << "the counted stretch no longer covers the win";
+        // From just after the start press (1.5 s) to the end of the reward (32 s) at 30 frames a second.
+        EXPECT_GT(run.countedFrames, 900) << "the counted stretch no longer covers the win";
         EXPECT_EQ(run.allocations, 0) << (withTrace ? "with" : "without") << " the trace; the first ones:" << run.report;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -26,9 +27,9 @@ public:
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
     std::string GetString(const std::string& key, std::string fallback = "") const;
 
-    void SetInt(const std::string& key, int value) { values_[key] = value; }
-    void SetFloat(const std::string& key, float value) { values_[key] = value; }
-    void SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, std::string value);
 
     bool HasKey(const std::string& key) const { return values_.contains(key); }
     void DeleteKey(const std::string& key) { values_.erase(key); }
@@ -48,6 +49,8 @@ private:
 
     template <class V>
     const V* Find(const std::string& key) const;
+    template <class V>
+    void Put(const std::string& key, V&& value);
 
     void RemoveStaleTemporary();
     void Load();
@@ -57,6 +60,11 @@ private:
     std::filesystem::path file_;
     Log* log_;
     std::map<std::string, Value> values_;
+    // Entries made with the store, not yet in it: a key set for the first time (a fresh
+    // install's first win stores the coins) takes one instead of allocating in the middle of play.
+    // They are no keys: nothing of them is read, saved or listed.
+    static constexpr int kSpareEntries = 16;
+    std::vector<std::map<std::string, Value>::node_type> spares_;
     bool writable_ = true;
     bool refusalReported_ = false;
 };

@@ -45,6 +45,17 @@ public:
     // The same, then places the copy at a world position and rotation.
     SceneObject& Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
                              const glm::quat& rotation, SceneObject* parent = nullptr);
+    // Builds `count` copies of a template ahead of play (less the copies already waiting), so
+    // that Instantiate takes one instead of building it then: an effect spawned in the middle of
+    // play (the win's coins) makes its objects, components and buffers here, not in that frame.
+    // A copy taken is what a copy built at that moment would be: it has the template's fields,
+    // its creation callbacks run when it is taken, it ticks after everything made before it,
+    // and it is destroyed and freed like any object, never handed out twice. Waiting copies sit
+    // switched off under a holder outside the hierarchy, so searches, ticks and the index never
+    // see them. `parent` is where the copies will go, so room is made among its children; the
+    // same room is made for destroying them. Copies of a template reloaded since are rebuilt.
+    void Prepare(const ObjectTemplate& objectTemplate, std::size_t count, SceneObject* parent = nullptr);
+    std::size_t PreparedCount(const ObjectTemplate& objectTemplate) const;
     // Destroys the object with its children, at once or at the end of the frame.
     void Destroy(SceneObject& object, bool immediate = true);
     void Destroy(Component& component);
@@ -104,6 +115,9 @@ private:
     void Create(Behaviour& behaviour);
     void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
     void Bury(SceneObject& object);
+    SceneObject* TakePrepared(const ObjectTemplate& objectTemplate, SceneObject* parent);
+    template <class T>
+    static void MoveCopyToEnd(std::vector<T*>& list, const SceneObject& root);
     template <void (Behaviour::*Hook)()>
     void RunTicks(std::vector<Behaviour*>& list, const char* where);
 
@@ -119,6 +133,7 @@ private:
     std::vector<Behaviour*> ticked_[3];  // physics, frame, late: the behaviours overriding each
     ComponentIndex index_;
     std::vector<Handle<Behaviour>> pendingCreate_;
+    std::vector<Handle<Behaviour>> createScratch_;
     std::vector<Handle<Behaviour>> pendingFirstFrame_;
     std::vector<Handle<Behaviour>> firstFrameScratch_;
     std::vector<SceneObject*> activityChanges_;  // see SceneObject::RefreshActivity
@@ -126,6 +141,17 @@ private:
     std::vector<ObjectHandle> destroyScratch_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    // Shared by nested destroys, each on its own stretch at the end (as activityChanges_).
+    std::vector<SceneObject*> destroyStack_;
+    struct PreparedCopy {
+        const ObjectTemplate* source;
+        const void* content;  // the template's description when built: a reload changes it
+        ObjectHandle root;
+        std::size_t objects;
+        std::size_t components;
+    };
+    std::vector<PreparedCopy> prepared_;
+    SceneObject* preparedHolder_ = nullptr;
 };
 
 }  // namespace engine

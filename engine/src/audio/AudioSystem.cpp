@@ -46,9 +46,17 @@ void AudioSystem::Stop(AudioSource& source) {
 
 void AudioSystem::OnSourceActivityChanged(AudioSource& source, bool activeAndEnabled) {
     if (activeAndEnabled) {
+        // Only sources that are on play or wait, so with room for all of them a sound started in
+        // the middle of play (the reward's coins over the win's fanfare) allocates nothing. Sources
+        // come on with the objects that carry them, when a scene or level is built.
+        ++activeSources_;
+        playing_.reserve(activeSources_);
+        waitingToStart_.reserve(activeSources_);
+        startScratch_.reserve(activeSources_);
         waitingToStart_.emplace_back(&source);
         return;
     }
+    --activeSources_;
     Stop(source);
     std::erase(waitingToStart_, Handle<AudioSource>(&source));
 }

@@ -43,6 +43,7 @@ private:
     std::vector<Handle<AudioSource>> playing_;
     std::vector<Handle<AudioSource>> waitingToStart_;
     std::vector<Handle<AudioSource>> startScratch_;
+    std::size_t activeSources_ = 0;
 };
 
 }  // namespace engine
