@@ -30,6 +30,7 @@ DesignerOptions DesignerOptions::Take(std::vector<std::string>& arguments) {
         else if (option == "--level") options.level = ParseLevel(value());
         else if (option == "--record") options.record = value();
         else if (option == "--verify-trace") options.verifyTrace = value();
+        else if (option == "--no-hot-reload") options.noHotReload = true;
         else rest.push_back(option);
     }
     if (!options.bot.empty() && options.Balancing()) throw UsageError("--bot and --balance are separate runs");
@@ -46,5 +47,7 @@ const char* DesignerOptions::HelpText() {
            "                        and check the run against the solver\n"
            "  --level N             only the Nth level of the list (--bot: default 1)\n"
            "  --record FILE         window only: write the player's input as a runner script\n"
-           "  --verify-trace FILE   headless: replay the --script and compare the trace with FILE\n";
+           "  --verify-trace FILE   headless: replay the --script and compare the trace with FILE\n"
+           "  --no-hot-reload       window only: do not read data files again when they change\n"
+           "                        (hot reload is on in the window unless recording)\n";
 }

@@ -14,6 +14,7 @@ struct DesignerOptions {
     int level = 0;                       // --level N: 1-based place in the level list; 0: all
     std::filesystem::path record;        // --record FILE: the window's input as a script
     std::filesystem::path verifyTrace;   // --verify-trace FILE: the replay's trace against FILE
+    bool noHotReload = false;            // --no-hot-reload: the window leaves changed files alone
 
     bool Balancing() const { return balance || !balanceJson.empty() || !balanceChart.empty(); }
 

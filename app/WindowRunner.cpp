@@ -1,10 +1,12 @@
 #include "WindowRunner.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
 #include "InputRecorder.h"
 #include "RunnerExit.h"
+#include "designer/HotReload.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -23,6 +25,10 @@ extern "C" void RequestWindowStop(int) {
 }
 
 constexpr float kFirstFrame = 1.0f / 60.0f;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 void WriteLine(std::FILE* out, const std::string& prefix, const std::string& text) {
     EngineEventTracer::WriteLine(out, prefix, text);
@@ -58,6 +64,9 @@ int WindowRunner::Run() {
 
     InputRecorder recorder;
     if (!record_.empty() && !recorder.Open(record_, app_.options().dt, app_.options().seed)) return app_.Quit([&] { renderer.reset(); });
+    std::unique_ptr<HotReload> hotReload;
+    if (hotReload_ && record_.empty()) hotReload = std::make_unique<HotReload>(engine);
+    else if (hotReload_) engine.log().Info("[HotReload] off while recording: the replay could not repeat it");
     stopRequested = 0;
     std::signal(SIGINT, RequestWindowStop);
     std::signal(SIGTERM, RequestWindowStop);
@@ -74,6 +83,7 @@ int WindowRunner::Run() {
         window->SetVSync(window_.uncapped ? 0 : engine.time().vSyncCount);
         renderer->Draw(window->drawableSize());
         window->Present();
+        if (hotReload) hotReload->Update(SteadySeconds());
         if (window_.uncapped) {
             delta = pacer.EndFrame(0.0);
             if (frames++ > 0) measuredSeconds += pacer.lastFrameSeconds();

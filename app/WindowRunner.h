@@ -29,6 +29,10 @@ public:
     // --record FILE: the player's input written as a runner script; the window then steps at
     // the fixed frame time of --dt, so that the headless replay is the same run.
     void Record(std::filesystem::path file) { record_ = std::move(file); }
+    // Hot reload (on unless asked otherwise): changed data files are read again between frames
+    // and the level rebuilt at a safe moment. Off while recording, whose replay could not
+    // repeat it.
+    void SetHotReload(bool on) { hotReload_ = on; }
     int Run();
 
 private:
@@ -37,4 +41,5 @@ private:
     GameApp app_;
     WindowOptions window_;
     std::filesystem::path record_;
+    bool hotReload_ = true;
 };

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
             throw UsageError(std::string(window.gles ? "--gles" : "--uncapped") + " needs the window, not --headless");
         if (!designer.record.empty() && options.headless)
             throw UsageError("--record needs the window, not --headless");
+        if (designer.noHotReload && options.headless)
+            throw UsageError("--no-hot-reload needs the window, not --headless (headless never reloads)");
         if (!designer.verifyTrace.empty() && !options.headless)
             throw UsageError("--verify-trace replays headless: add --headless");
         if (!designer.verifyTrace.empty() && options.trace == "-")
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         WindowRunner runner(std::move(options), *assets, std::move(script), std::move(window));
         runner.Record(designer.record);
+        runner.SetHotReload(!designer.noHotReload);
         if (!runner.OpenTrace()) return kExitUsage;
         return runner.Run();
     }

@@ -33,3 +33,10 @@ std::shared_ptr<Ostrale::Core::LevelSettings> GlobalSettingsHolder::LevelSetting
     Cache& cache = engine::Engine::Current().Service<Cache>();
     return cache.Get(cache.levelSettings, kLevelSettingsPath);
 }
+
+void GlobalSettingsHolder::Forget() {
+    Cache& cache = engine::Engine::Current().Service<Cache>();
+    cache.globalSettings.reset();
+    cache.uiSettings.reset();
+    cache.levelSettings.reset();
+}

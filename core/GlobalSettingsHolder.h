@@ -13,6 +13,9 @@ public:
     static std::shared_ptr<Ostrale::Core::GlobalSettings> GlobalSettings();
     static std::shared_ptr<Ostrale::Core::UISettings> UISettings();
     static std::shared_ptr<Ostrale::Core::LevelSettings> LevelSettings();
+    // Drops what the running engine keeps, so the next access loads it again: after a hot
+    // reload has read a settings file anew.
+    static void Forget();
 
     static constexpr const char* kGlobalSettingsPath = "Global Settings";
     static constexpr const char* kUISettingsPath = "UI Settings";

@@ -25,6 +25,8 @@ public:
 
     // The class name, as traces show it ("GamePlayState").
     virtual const char* Name() const = 0;
+    // Set and not yet entered, the state is half-way through a change.
+    bool entered() const { return isStateEntered; }
 
     // A retired state belongs to a state machine whose game brain is going away; its class's
     // Instance passes to a newer object of the class if there is one.
