@@ -45,7 +45,7 @@ void CheckRequired(const engine::SceneObject& top, const std::string& file) {
             const engine::TypeInfo* type = component->typeInfo();
             if (!type) continue;
             for (const engine::FieldInfo& field : type->fields)
-                if (field.required && field.write(static_cast<const engine::Reflected*>(component.get()), writing).is_null())
+                if (field.required && field.write(static_cast<const engine::Reflected*>(component.get()), writing).IsNull())
                     throw engine::DataError(file, object.Path(), component->typeName() + "." + field.name,
                                             "must be set: the game cannot play this object without it");
         }

@@ -8,6 +8,32 @@
 
 namespace {
 
+// Objects come out in the order the value keeps, by key.
+nlohmann::ordered_json ToJson(const engine::DataValue& value) {
+    using Kind = engine::DataValue::Kind;
+    switch (value.kind()) {
+        case Kind::Bool: return value.AsBool();
+        case Kind::Integer: return value.AsInteger();
+        case Kind::Unsigned: return value.AsUnsigned();
+        case Kind::Float: return value.AsDouble();
+        case Kind::String: return value.AsString();
+        case Kind::List: {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const engine::DataValue& item : value.Items()) list.push_back(ToJson(item));
+            return list;
+        }
+        case Kind::Object: {
+            nlohmann::ordered_json object = nlohmann::ordered_json::object();
+            for (const auto& [key, member] : value.Members()) object[key] = ToJson(member);
+            return object;
+        }
+        case Kind::Null:
+        case Kind::Reference:  // only in compiled files, never written out
+            break;
+    }
+    return nullptr;
+}
+
 nlohmann::ordered_json Vector(const glm::vec3& v) {
     return nlohmann::ordered_json::array({v.x, v.y, v.z});
 }
@@ -18,7 +44,7 @@ nlohmann::ordered_json ComponentState(const engine::Component& component,
     if (const engine::TypeInfo* type = component.typeInfo()) {
         const auto* instance = static_cast<const engine::Reflected*>(&component);
         for (const engine::FieldInfo& field : type->fields)
-            fields[field.name] = field.write(instance, context);
+            fields[field.name] = ToJson(field.write(instance, context));
     }
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
     state["type"] = component.typeName();

@@ -14,7 +14,7 @@ set(DR_RUNNER_PARTS ${DR_RUNNER_SOURCES})
 list(FILTER DR_RUNNER_PARTS EXCLUDE REGEX ".*/app/(main|WindowRunner|HeadlessRunner)\\.cpp$")
 add_library(runner_parts OBJECT ${DR_RUNNER_PARTS})
 target_include_directories(runner_parts PUBLIC ${CMAKE_SOURCE_DIR}/app)
-target_link_libraries(runner_parts PUBLIC game engine_core PRIVATE dr_warnings)
+target_link_libraries(runner_parts PUBLIC game engine_core nlohmann_json::nlohmann_json PRIVATE dr_warnings)
 target_compile_definitions(runner_parts PRIVATE DR_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 
 # The headless runner under node: the host's file system as it is, the exit status as the

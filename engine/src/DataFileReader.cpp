@@ -1,5 +1,6 @@
 #include "DataFileReader.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/DataError.h"
@@ -9,28 +10,32 @@ namespace engine {
 namespace {
 
 // Builds the document while it keeps track of where the parser is, so that a problem can be
-// named by the object and field it lies in.
+// named by the object and field it lies in. The JSON syntax is the parser's; what it makes is
+// the engine's own DataValue.
 class Builder {
 public:
     using json = nlohmann::json;
 
     bool null() { return Put(nullptr); }
     bool boolean(bool value) { return Put(value); }
-    bool number_integer(json::number_integer_t value) { return Put(value); }
-    bool number_unsigned(json::number_unsigned_t value) { return Put(value); }
-    bool number_float(json::number_float_t value, const json::string_t&) { return Put(value); }
+    bool number_integer(json::number_integer_t value) { return Put(static_cast<long long>(value)); }
+    bool number_unsigned(json::number_unsigned_t value) { return Put(static_cast<unsigned long long>(value)); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return Put(static_cast<double>(value)); }
     bool string(json::string_t& value) {
         if (!frames_.empty() && !frames_.back().list && frames_.back().key == "name") frames_.back().name = value;
         return Put(std::move(value));
     }
     bool binary(json::binary_t&) { return Refuse("binary values are not JSON"); }
-    bool start_object(std::size_t) { return Open(json::object(), false); }
+    bool start_object(std::size_t) { return Open(DataValue::Object(), false); }
     bool key(json::string_t& key) {
         frames_.back().key = key;
         return true;
     }
-    bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(json::array(), true); }
+    bool end_object() {
+        frames_.back().value->SortMembers();
+        return Close();
+    }
+    bool start_array(std::size_t) { return Open(DataValue::List(), true); }
     bool end_array() { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
         // The syntax allows numbers beyond a double; the parser reports them as error 406.
@@ -39,40 +44,40 @@ public:
         return false;
     }
 
-    json& document() { return document_; }
+    DataValue& document() { return document_; }
     [[noreturn]] void Throw(const std::string& file) const {
         throw DataError(file, object_, field_, problem_.empty() ? "is not valid JSON" : problem_);
     }
 
 private:
     struct Frame {
-        json* value;
+        DataValue* value;
         bool list;
         std::size_t index = 0;  // of the next item of a list
         std::string key;        // of the item being read in an object
         std::string name;       // the object's "name", once read
     };
 
-    json* Slot() {
+    // Only the innermost open list or object grows, so the slots of the open ones stay put.
+    DataValue* Slot() {
         if (frames_.empty()) return &document_;
         Frame& top = frames_.back();
         if (top.list) {
             ++top.index;
-            top.value->push_back(nullptr);
-            return &top.value->back();
+            return &top.value->Items().emplace_back();
         }
-        return &(*top.value)[top.key];
+        return &top.value->Members().emplace_back(DataMember{top.key, {}}).value;
     }
     template <class V>
     bool Put(V&& value) {
         *Slot() = std::forward<V>(value);
         return true;
     }
-    bool Open(json&& empty, bool list) {
+    bool Open(DataValue&& empty, bool list) {
         if (frames_.size() >= static_cast<std::size_t>(DataFileReader::kMaxDepth))
             return Refuse("nests lists and objects deeper than " + std::to_string(DataFileReader::kMaxDepth) +
                           " levels");
-        json* slot = Slot();
+        DataValue* slot = Slot();
         *slot = std::move(empty);
         frames_.push_back(Frame{slot, list, 0, {}, {}});
         return true;
@@ -104,14 +109,14 @@ private:
         return false;
     }
 
-    json document_;
+    DataValue document_;
     std::vector<Frame> frames_;
     std::string object_, field_, problem_;
 };
 
 }  // namespace
 
-nlohmann::json DataFileReader::Parse(const std::string& text, const std::string& displayFile) {
+DataValue DataFileReader::Parse(const std::string& text, const std::string& displayFile) {
     Builder builder;
     if (!nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true))
         builder.Throw(displayFile);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "engine/DataValue.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ public:
     // instances too.
     static constexpr int kMaxDepth = 512;
 
-    static nlohmann::json Parse(const std::string& text, const std::string& displayFile);
+    static DataValue Parse(const std::string& text, const std::string& displayFile);
 };
 
 }  // namespace engine

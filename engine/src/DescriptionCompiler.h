@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -16,18 +15,18 @@ namespace engine {
 class DescriptionCompiler {
 public:
     // {"objects": [ ... ]}
-    static std::unique_ptr<FileDescription> CompileScene(nlohmann::json document, std::string display);
+    static std::unique_ptr<FileDescription> CompileScene(DataValue document, std::string display);
     // {"root": { ... }}
-    static std::unique_ptr<FileDescription> CompileTemplate(nlohmann::json document, std::string display);
+    static std::unique_ptr<FileDescription> CompileTemplate(DataValue document, std::string display);
 
 private:
     explicit DescriptionCompiler(const std::string& display) : display_(display) {}
 
-    ObjectDescription Object(const nlohmann::json& description, const std::string& where);
-    void Placement(ObjectDescription& out, const nlohmann::json& description);
-    void Components(ObjectDescription& out, const nlohmann::json& description);
-    void Overrides(ObjectDescription& out, const nlohmann::json& description);
-    std::vector<FieldValue> Fields(const TypeInfo* type, const std::string& typeName, const nlohmann::json& fields,
+    ObjectDescription Object(const DataValue& description, const std::string& where);
+    void Placement(ObjectDescription& out, const DataValue& description);
+    void Components(ObjectDescription& out, const DataValue& description);
+    void Overrides(ObjectDescription& out, const DataValue& description);
+    std::vector<FieldValue> Fields(const TypeInfo* type, const std::string& typeName, const DataValue& fields,
                                    const std::string& objectName, const std::string& where);
     [[noreturn]] void Fail(const std::string& object, const std::string& field, const std::string& problem) const;
 

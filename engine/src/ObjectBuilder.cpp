@@ -16,20 +16,21 @@ class ObjectBuilder::ScopeContext : public ReadContext {
 public:
     explicit ScopeContext(const Scope& scope) : scope_(scope) {}
 
-    SceneObject* ResolveObject(const nlohmann::json& reference) const override {
-        if (reference.is_null()) return nullptr;
+    SceneObject* ResolveObject(const DataValue& reference) const override {
+        if (reference.IsNull()) return nullptr;
         long long id = 0;
         std::string path;
-        if (reference.is_number_integer()) {
-            id = reference.get<long long>();
-        } else if (reference.is_object() && reference.contains("id") && reference["id"].is_number_integer()) {
-            id = reference["id"].get<long long>();
-            if (reference.contains("path")) {
-                if (!reference["path"].is_string()) Fail("the 'path' of a reference must be a string");
-                path = reference["path"].get<std::string>();
+        const DataValue* idValue = reference.Find("id");
+        if (reference.IsWhole()) {
+            id = reference.AsInteger();
+        } else if (idValue && idValue->IsWhole()) {
+            id = idValue->AsInteger();
+            if (const DataValue* pathValue = reference.Find("path")) {
+                if (!pathValue->IsString()) Fail("the 'path' of a reference must be a string");
+                path = pathValue->AsString();
             }
         } else {
-            Fail("expected an object id or null, found " + JsonKindName(reference));
+            Fail("expected an object id or null, found " + std::string(reference.KindName()));
         }
         auto it = scope_.ids.find(id);
         if (it == scope_.ids.end()) Fail("refers to object id " + std::to_string(id) + ", which this file does not have");

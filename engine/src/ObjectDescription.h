@@ -1,10 +1,11 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/DataValue.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ struct TypeInfo;
 struct FieldValue {
     const FieldInfo* field;
     std::string key;
-    const nlohmann::json* value;
+    const DataValue* value;
 };
 
 struct ComponentDescription {
@@ -55,7 +56,7 @@ struct ObjectDescription {
 // document that the field values point into.
 struct FileDescription {
     std::string display;  // the file name for errors
-    nlohmann::json document;
+    DataValue document;
     std::vector<ObjectDescription> objects;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "DataFileReader.h"
@@ -31,7 +30,7 @@ private:
 };
 
 // The one place data files are read from disk and parsed.
-nlohmann::json ReadDocument(const ResourceRoots& roots, std::string_view path) {
+DataValue ReadDocument(const ResourceRoots& roots, std::string_view path) {
     constexpr std::string_view extension = ".json";
     std::optional<std::filesystem::path> file;
     try {
@@ -88,14 +87,14 @@ std::shared_ptr<DataAsset> ResourceStore::LoadAsset(std::string_view path, const
 }
 
 std::shared_ptr<DataAsset> ResourceStore::ParseAsset(std::string_view path, const std::filesystem::path& file) {
-    auto json = std::make_unique<nlohmann::json>(ReadDocument(roots_, path));
+    const DataValue document = ReadDocument(roots_, path);
     const std::string display = file.string();
-    if (!json->is_object()) throw DataError(display, "", "", "a data asset file is a JSON object");
-    for (const auto& [key, value] : json->items())
+    if (!document.IsObject()) throw DataError(display, "", "", "a data asset file is a JSON object");
+    for (const auto& [key, value] : document.Members())
         if (key != "type" && key != "fields") throw DataError(display, "", key, "unknown key of a data asset file");
-    if (!json->contains("type") || !(*json)["type"].is_string())
-        throw DataError(display, "", "type", "a data asset names its type");
-    const std::string typeName = (*json)["type"].get<std::string>();
+    const DataValue* typeValue = document.Find("type");
+    if (!typeValue || !typeValue->IsString()) throw DataError(display, "", "type", "a data asset names its type");
+    const std::string& typeName = typeValue->AsString();
     const TypeInfo* type = TypeRegistry::Global().Find(typeName);
     if (!type || type->kind != TypeInfo::Kind::Asset || !type->create)
         throw DataError(display, "", "type", "unknown data asset type '" + typeName + "'");
@@ -107,10 +106,9 @@ std::shared_ptr<DataAsset> ResourceStore::ParseAsset(std::string_view path, cons
     context.file = display;
     context.objectName = std::string(path);
     context.resources = this;
-    if (json->contains("fields")) {
-        const auto& fields = (*json)["fields"];
-        if (!fields.is_object()) throw DataError(display, std::string(path), "fields", "fields must be a JSON object");
-        for (const auto& [key, value] : fields.items()) {
+    if (const DataValue* fields = document.Find("fields")) {
+        if (!fields->IsObject()) throw DataError(display, std::string(path), "fields", "fields must be a JSON object");
+        for (const auto& [key, value] : fields->Members()) {
             context.field = key;
             const FieldInfo* field = type->FindField(key);
             if (!field) context.Fail("unknown field of " + typeName);
@@ -221,10 +219,10 @@ std::shared_ptr<FileDescription> ResourceStore::ReadScene(std::string_view path)
 }
 
 ResourceStore::FileKind ResourceStore::KindOf(std::string_view path) const {
-    const nlohmann::json document = ReadDocument(roots_, path);
-    if (document.is_object() && document.contains("objects")) return FileKind::Scene;
-    if (document.is_object() && document.contains("root")) return FileKind::Template;
-    if (document.is_object() && document.contains("type")) return FileKind::Asset;
+    const DataValue document = ReadDocument(roots_, path);
+    if (document.Contains("objects")) return FileKind::Scene;
+    if (document.Contains("root")) return FileKind::Template;
+    if (document.Contains("type")) return FileKind::Asset;
     throw DataError(DisplayName(path), "", "",
                     "is neither a scene ('objects'), an object template ('root') nor a data asset ('type')");
 }

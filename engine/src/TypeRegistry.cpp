@@ -146,64 +146,50 @@ Argument ParseArgument(ArgumentKind kind, std::string_view text) {
 
 // ---- field reading helpers ------------------------------------------------------------
 
-std::string JsonKindName(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a bool";
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "something else";
-    }
-}
-
 void ReadContext::Fail(const std::string& problem) const { throw DataError(file, objectName, field, problem); }
 
-SceneObject* ReadContext::ResolveObject(const nlohmann::json& reference) const {
-    if (reference.is_null()) return nullptr;
+SceneObject* ReadContext::ResolveObject(const DataValue& reference) const {
+    if (reference.IsNull()) return nullptr;
     Fail("object references cannot be resolved here");
 }
 
-nlohmann::json WriteContext::ReferTo(const SceneObject* object) const {
+DataValue WriteContext::ReferTo(const SceneObject* object) const {
     if (!object) return nullptr;
     return object->Path();
 }
 
-void FieldTraits<int>::Read(int& out, const nlohmann::json& v, ReadContext& c) {
-    // Checked first: the parser keeps large positive numbers unsigned, and they also count as
-    // integers there, so 2^64-1 would otherwise read as -1.
-    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned>(std::numeric_limits<int>::max()))
-        c.Fail("the number " + std::to_string(v.get<unsigned long long>()) + " does not fit a 32-bit integer");
-    if (v.is_number_integer()) {
-        const auto wide = v.get<long long>();
+void FieldTraits<int>::Read(int& out, const DataValue& v, ReadContext& c) {
+    // Checked first: the parser keeps large positive numbers unsigned, and they are whole
+    // numbers too, so 2^64-1 would otherwise read as -1.
+    if (v.IsUnsigned() && v.AsUnsigned() > static_cast<unsigned>(std::numeric_limits<int>::max()))
+        c.Fail("the number " + std::to_string(v.AsUnsigned()) + " does not fit a 32-bit integer");
+    if (v.IsWhole()) {
+        const auto wide = v.AsInteger();
         if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
             c.Fail("the number " + std::to_string(wide) + " does not fit a 32-bit integer");
         out = static_cast<int>(wide);
         return;
     }
-    c.Fail("expected a whole number, found " + JsonKindName(v));
+    c.Fail("expected a whole number, found " + std::string(v.KindName()));
 }
 
-void FieldTraits<float>::Read(float& out, const nlohmann::json& v, ReadContext& c) {
-    if (!v.is_number()) c.Fail("expected a number, found " + JsonKindName(v));
-    const double value = v.get<double>();
+void FieldTraits<float>::Read(float& out, const DataValue& v, ReadContext& c) {
+    if (!v.IsNumber()) c.Fail("expected a number, found " + std::string(v.KindName()));
+    const double value = v.AsDouble();
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         c.Fail("the number does not fit a float");
     out = static_cast<float>(value);
 }
 
-void ReadFloats(float* out, int count, const nlohmann::json& v, ReadContext& c) {
-    if (!v.is_array() || v.size() != static_cast<std::size_t>(count))
-        c.Fail("expected a list of " + std::to_string(count) + " numbers, found " + JsonKindName(v));
+void ReadFloats(float* out, int count, const DataValue& v, ReadContext& c) {
+    if (!v.IsList() || v.Size() != static_cast<std::size_t>(count))
+        c.Fail("expected a list of " + std::to_string(count) + " numbers, found " + std::string(v.KindName()));
     for (int i = 0; i < count; ++i) FieldTraits<float>::Read(out[i], v[static_cast<std::size_t>(i)], c);
 }
 
-nlohmann::json WriteFloats(const float* in, int count) {
-    nlohmann::json list = nlohmann::json::array();
-    for (int i = 0; i < count; ++i) list.push_back(in[i]);
+DataValue WriteFloats(const float* in, int count) {
+    DataValue list = DataValue::List();
+    for (int i = 0; i < count; ++i) list.Add(in[i]);
     return list;
 }
 
@@ -221,16 +207,16 @@ const std::vector<std::string>* FindEnumNames(std::type_index type) {
     return it == EnumTable().end() ? nullptr : &it->second;
 }
 
-int ReadEnumValue(std::type_index type, const nlohmann::json& v, ReadContext& c) {
+int ReadEnumValue(std::type_index type, const DataValue& v, ReadContext& c) {
     const auto* names = FindEnumNames(type);
-    if (v.is_string()) {
+    if (v.IsString()) {
         if (names)
             for (std::size_t i = 0; i < names->size(); ++i)
-                if ((*names)[i] == v.get<std::string>()) return static_cast<int>(i);
+                if ((*names)[i] == v.AsString()) return static_cast<int>(i);
         std::string known;
         if (names)
             for (const auto& n : *names) known += (known.empty() ? "" : ", ") + n;
-        c.Fail("'" + v.get<std::string>() + "' is not a value of this enumeration" +
+        c.Fail("'" + v.AsString() + "' is not a value of this enumeration" +
                (known.empty() ? std::string() : " (one of " + known + ")"));
     }
     int value = 0;
@@ -243,7 +229,7 @@ int ReadEnumValue(std::type_index type, const nlohmann::json& v, ReadContext& c)
     return value;
 }
 
-nlohmann::json WriteEnumValue(std::type_index type, int value) {
+DataValue WriteEnumValue(std::type_index type, int value) {
     const auto* names = FindEnumNames(type);
     if (names && value >= 0 && static_cast<std::size_t>(value) < names->size())
         return (*names)[static_cast<std::size_t>(value)];
@@ -266,10 +252,11 @@ const std::string& RecordTypeName(std::type_index type) {
     return info ? info->name : unknown;
 }
 
-void ReadRecord(const TypeInfo& type, void* record, const nlohmann::json& value, ReadContext& context) {
-    if (!value.is_object()) context.Fail("expected an object of " + type.name + ", found " + JsonKindName(value));
+void ReadRecord(const TypeInfo& type, void* record, const DataValue& value, ReadContext& context) {
+    if (!value.IsObject())
+        context.Fail("expected an object of " + type.name + ", found " + std::string(value.KindName()));
     const std::string outer = context.field;
-    for (const auto& [key, item] : value.items()) {
+    for (const auto& [key, item] : value.Members()) {
         context.field = outer + "." + key;
         const FieldInfo* field = type.FindField(key);
         if (!field) context.Fail("unknown field of " + type.name);
@@ -278,20 +265,21 @@ void ReadRecord(const TypeInfo& type, void* record, const nlohmann::json& value,
     context.field = outer;
 }
 
-nlohmann::json WriteRecord(const TypeInfo& type, const void* record, const WriteContext& context) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const FieldInfo& field : type.fields) out[field.name] = field.write(record, context);
+DataValue WriteRecord(const TypeInfo& type, const void* record, const WriteContext& context) {
+    DataValue out = DataValue::Object();
+    for (const FieldInfo& field : type.fields) out.Set(field.name, field.write(record, context));
     return out;
 }
 
-void FieldTraits<TemplateRef>::Read(TemplateRef& out, const nlohmann::json& v, ReadContext& c) {
-    if (v.is_null()) {
+void FieldTraits<TemplateRef>::Read(TemplateRef& out, const DataValue& v, ReadContext& c) {
+    if (v.IsNull()) {
         out = nullptr;
         return;
     }
-    if (!v.is_string()) c.Fail("expected the resource path of an object template, found " + JsonKindName(v));
-    if (!c.resources) c.Fail("no resource store to load '" + v.get<std::string>() + "' from");
-    out = c.resources->LoadTemplate(v.get<std::string>(), &c);
+    if (!v.IsString())
+        c.Fail("expected the resource path of an object template, found " + std::string(v.KindName()));
+    if (!c.resources) c.Fail("no resource store to load '" + v.AsString() + "' from");
+    out = c.resources->LoadTemplate(v.AsString(), &c);
 }
 
 }  // namespace engine

@@ -109,6 +109,18 @@ TEST_F(EngineTest, BadFilesNameTheFileTheObjectAndTheField) {
     }
 }
 
+// As the parser has always read a key given twice: the value given last counts, in the
+// components' fields and in values inside them alike.
+TEST_F(EngineTest, AKeyGivenTwiceKeepsTheValueGivenLast) {
+    const engine::TemplateRef made = engine().resources().CompileTemplate(
+        "Twice.json", R"({"root": {"name": "A", "name": "B", "components": [{"type": "Linker",
+            "fields": {"number": 1, "numbers": [1], "number": 2, "numbers": [3, 4]}}]}})");
+    SceneObject& copy = scene().Instantiate(*made);
+    EXPECT_EQ(copy.name(), "B");
+    EXPECT_EQ(copy.FindComponent<Linker>()->number, 2);
+    EXPECT_EQ(copy.FindComponent<Linker>()->numbers, (std::vector<int>{3, 4}));
+}
+
 TEST_F(EngineTest, ResourcePathsMayNotLeaveTheirRoot) {
     for (const char* path : {"../outside", "/etc/passwd", "Templates/../../x"}) {
         EXPECT_THROW(engine().resources().LoadTemplate(path), engine::DataError) << path;

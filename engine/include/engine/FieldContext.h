@@ -1,7 +1,8 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include "engine/DataValue.h"
 
 namespace engine {
 
@@ -20,16 +21,16 @@ public:
     ResourceStore* resources = nullptr;
 
     [[noreturn]] void Fail(const std::string& problem) const;
-    // Resolves a reference to an object of the same file: null for JSON null, an error for
-    // a reference that leads nowhere.
-    virtual SceneObject* ResolveObject(const nlohmann::json& reference) const;
+    // Resolves a reference to an object of the same file: null for null, an error where the
+    // context has no objects to refer to (a data asset).
+    virtual SceneObject* ResolveObject(const DataValue& reference) const;
 };
 
 // How a field is written out: for the runner's dump (references as paths) or for a copy.
 class WriteContext {
 public:
     virtual ~WriteContext() = default;
-    virtual nlohmann::json ReferTo(const SceneObject* object) const;
+    virtual DataValue ReferTo(const SceneObject* object) const;
 };
 
 }  // namespace engine

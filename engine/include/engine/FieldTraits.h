@@ -6,7 +6,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -14,6 +13,7 @@
 
 #include "engine/Component.h"
 #include "engine/DataAsset.h"
+#include "engine/DataValue.h"
 #include "engine/EnumNames.h"
 #include "engine/EulerAngles.h"
 #include "engine/FieldContext.h"
@@ -27,20 +27,18 @@ namespace engine {
 struct TypeInfo;
 // Records (plain structs inside lists) are read through their registered type.
 const TypeInfo& RequireRecordType(std::type_index type, const ReadContext* context);
-void ReadRecord(const TypeInfo& type, void* record, const nlohmann::json& value, ReadContext& context);
-nlohmann::json WriteRecord(const TypeInfo& type, const void* record, const WriteContext& context);
+void ReadRecord(const TypeInfo& type, void* record, const DataValue& value, ReadContext& context);
+DataValue WriteRecord(const TypeInfo& type, const void* record, const WriteContext& context);
 const std::string& RecordTypeName(std::type_index type);
-
-std::string JsonKindName(const nlohmann::json& value);
 
 template <class T, class Enable = void>
 struct FieldTraits {
     // Anything else must be a registered record type.
     static std::string TypeName() { return RecordTypeName(typeid(T)); }
-    static void Read(T& out, const nlohmann::json& v, ReadContext& c) {
+    static void Read(T& out, const DataValue& v, ReadContext& c) {
         ReadRecord(RequireRecordType(typeid(T), &c), &out, v, c);
     }
-    static nlohmann::json Write(const T& in, const WriteContext& c) {
+    static DataValue Write(const T& in, const WriteContext& c) {
         return WriteRecord(RequireRecordType(typeid(T), nullptr), &in, c);
     }
 };
@@ -48,73 +46,73 @@ struct FieldTraits {
 template <>
 struct FieldTraits<bool> {
     static std::string TypeName() { return "bool"; }
-    static void Read(bool& out, const nlohmann::json& v, ReadContext& c) {
-        if (!v.is_boolean()) c.Fail("expected true or false, found " + JsonKindName(v));
-        out = v.get<bool>();
+    static void Read(bool& out, const DataValue& v, ReadContext& c) {
+        if (!v.IsBool()) c.Fail("expected true or false, found " + std::string(v.KindName()));
+        out = v.AsBool();
     }
-    static nlohmann::json Write(bool in, const WriteContext&) { return in; }
+    static DataValue Write(bool in, const WriteContext&) { return in; }
 };
 
 template <>
 struct FieldTraits<int> {
     static std::string TypeName() { return "int"; }
-    static void Read(int& out, const nlohmann::json& v, ReadContext& c);
-    static nlohmann::json Write(int in, const WriteContext&) { return in; }
+    static void Read(int& out, const DataValue& v, ReadContext& c);
+    static DataValue Write(int in, const WriteContext&) { return in; }
 };
 
 template <>
 struct FieldTraits<float> {
     static std::string TypeName() { return "float"; }
-    static void Read(float& out, const nlohmann::json& v, ReadContext& c);
-    static nlohmann::json Write(float in, const WriteContext&) { return in; }
+    static void Read(float& out, const DataValue& v, ReadContext& c);
+    static DataValue Write(float in, const WriteContext&) { return in; }
 };
 
 template <>
 struct FieldTraits<std::string> {
     static std::string TypeName() { return "string"; }
-    static void Read(std::string& out, const nlohmann::json& v, ReadContext& c) {
-        if (!v.is_string()) c.Fail("expected a string, found " + JsonKindName(v));
-        out = v.get<std::string>();
+    static void Read(std::string& out, const DataValue& v, ReadContext& c) {
+        if (!v.IsString()) c.Fail("expected a string, found " + std::string(v.KindName()));
+        out = v.AsString();
     }
-    static nlohmann::json Write(const std::string& in, const WriteContext&) { return in; }
+    static DataValue Write(const std::string& in, const WriteContext&) { return in; }
 };
 
 // Enumerations: the value's name where names are registered, or its number.
-int ReadEnumValue(std::type_index type, const nlohmann::json& v, ReadContext& c);
-nlohmann::json WriteEnumValue(std::type_index type, int value);
+int ReadEnumValue(std::type_index type, const DataValue& v, ReadContext& c);
+DataValue WriteEnumValue(std::type_index type, int value);
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string TypeName() { return "enum"; }
-    static void Read(E& out, const nlohmann::json& v, ReadContext& c) {
+    static void Read(E& out, const DataValue& v, ReadContext& c) {
         out = static_cast<E>(ReadEnumValue(typeid(E), v, c));
     }
-    static nlohmann::json Write(E in, const WriteContext&) {
+    static DataValue Write(E in, const WriteContext&) {
         return WriteEnumValue(typeid(E), static_cast<int>(in));
     }
 };
 
-void ReadFloats(float* out, int count, const nlohmann::json& v, ReadContext& c);
-nlohmann::json WriteFloats(const float* in, int count);
+void ReadFloats(float* out, int count, const DataValue& v, ReadContext& c);
+DataValue WriteFloats(const float* in, int count);
 
 template <int N>
 struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static std::string TypeName() { return "vector" + std::to_string(N); }
-    static void Read(V& out, const nlohmann::json& v, ReadContext& c) { ReadFloats(&out[0], N, v, c); }
-    static nlohmann::json Write(const V& in, const WriteContext&) { return WriteFloats(&in[0], N); }
+    static void Read(V& out, const DataValue& v, ReadContext& c) { ReadFloats(&out[0], N, v, c); }
+    static DataValue Write(const V& in, const WriteContext&) { return WriteFloats(&in[0], N); }
 };
 
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldTraits<glm::quat> {
     static std::string TypeName() { return "rotation"; }
-    static void Read(glm::quat& out, const nlohmann::json& v, ReadContext& c) {
+    static void Read(glm::quat& out, const DataValue& v, ReadContext& c) {
         glm::vec3 euler;
         ReadFloats(&euler[0], 3, v, c);
         out = EulerToQuat(euler);
     }
-    static nlohmann::json Write(const glm::quat& in, const WriteContext&) {
+    static DataValue Write(const glm::quat& in, const WriteContext&) {
         const glm::vec3 euler = QuatToEuler(in);
         return WriteFloats(&euler[0], 3);
     }
@@ -123,20 +121,20 @@ struct FieldTraits<glm::quat> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static std::string TypeName() { return "list<" + FieldTraits<T>::TypeName() + ">"; }
-    static void Read(std::vector<T>& out, const nlohmann::json& v, ReadContext& c) {
-        if (!v.is_array()) c.Fail("expected a list, found " + JsonKindName(v));
-        std::vector<T> items(v.size());
+    static void Read(std::vector<T>& out, const DataValue& v, ReadContext& c) {
+        if (!v.IsList()) c.Fail("expected a list, found " + std::string(v.KindName()));
+        std::vector<T> items(v.Size());
         const std::string field = c.field;
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        for (std::size_t i = 0; i < v.Size(); ++i) {
             c.field = field + "[" + std::to_string(i) + "]";
             FieldTraits<T>::Read(items[i], v[i], c);
         }
         c.field = field;
         out = std::move(items);
     }
-    static nlohmann::json Write(const std::vector<T>& in, const WriteContext& c) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const T& item : in) list.push_back(FieldTraits<T>::Write(item, c));
+    static DataValue Write(const std::vector<T>& in, const WriteContext& c) {
+        DataValue list = DataValue::List();
+        for (const T& item : in) list.Add(FieldTraits<T>::Write(item, c));
         return list;
     }
 };
@@ -148,7 +146,7 @@ struct FieldTraits<Handle<T>> {
         if constexpr (std::is_same_v<T, SceneObject>) return "object";
         else return "component";
     }
-    static void Read(Handle<T>& out, const nlohmann::json& v, ReadContext& c) {
+    static void Read(Handle<T>& out, const DataValue& v, ReadContext& c) {
         SceneObject* object = c.ResolveObject(v);
         if constexpr (std::is_same_v<T, SceneObject>) {
             out = object;
@@ -162,7 +160,7 @@ struct FieldTraits<Handle<T>> {
             out = component;
         }
     }
-    static nlohmann::json Write(const Handle<T>& in, const WriteContext& c) {
+    static DataValue Write(const Handle<T>& in, const WriteContext& c) {
         if constexpr (std::is_same_v<T, SceneObject>) return c.ReferTo(in.Get());
         else return c.ReferTo(in ? &in->object() : nullptr);
     }
@@ -172,17 +170,17 @@ struct FieldTraits<Handle<T>> {
 template <class A>
 struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<DataAsset, A>>> {
     static std::string TypeName() { return "asset"; }
-    static void Read(std::shared_ptr<A>& out, const nlohmann::json& v, ReadContext& c) {
-        if (v.is_null()) {
+    static void Read(std::shared_ptr<A>& out, const DataValue& v, ReadContext& c) {
+        if (v.IsNull()) {
             out = nullptr;
             return;
         }
-        if (!v.is_string()) c.Fail("expected the resource path of a data asset, found " + JsonKindName(v));
-        if (!c.resources) c.Fail("no resource store to load '" + v.get<std::string>() + "' from");
-        auto asset = c.resources->TryLoad<A>(v.get<std::string>(), c);
+        if (!v.IsString()) c.Fail("expected the resource path of a data asset, found " + std::string(v.KindName()));
+        if (!c.resources) c.Fail("no resource store to load '" + v.AsString() + "' from");
+        auto asset = c.resources->TryLoad<A>(v.AsString(), c);
         out = std::move(asset);
     }
-    static nlohmann::json Write(const std::shared_ptr<A>& in, const WriteContext&) {
+    static DataValue Write(const std::shared_ptr<A>& in, const WriteContext&) {
         if (!in) return nullptr;
         return in->resourcePath();
     }
@@ -192,8 +190,8 @@ struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<DataAs
 template <>
 struct FieldTraits<TemplateRef> {
     static std::string TypeName() { return "template"; }
-    static void Read(TemplateRef& out, const nlohmann::json& v, ReadContext& c);
-    static nlohmann::json Write(const TemplateRef& in, const WriteContext&) {
+    static void Read(TemplateRef& out, const DataValue& v, ReadContext& c);
+    static DataValue Write(const TemplateRef& in, const WriteContext&) {
         if (!in) return nullptr;
         return in->resourcePath();
     }

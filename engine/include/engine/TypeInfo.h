@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <variant>
 #include <vector>
+
+#include "engine/DataValue.h"
 
 namespace engine {
 
@@ -28,8 +29,8 @@ struct FieldInfo {
     std::string name;
     // A function, not a string: a record's name is known only once every type is registered.
     std::string (*typeName)() = nullptr;
-    std::function<void(void* instance, const nlohmann::json& value, ReadContext& context)> read;
-    std::function<nlohmann::json(const void* instance, const WriteContext& context)> write;
+    std::function<void(void* instance, const DataValue& value, ReadContext& context)> read;
+    std::function<DataValue(const void* instance, const WriteContext& context)> write;
     // A reference the game cannot do without once the object is in play. A template may leave
     // it to the template that nests it; --validate checks it on every scene and on every
     // template that is copied whole (a level, a pool's copy).

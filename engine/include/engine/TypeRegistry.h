@@ -84,7 +84,7 @@ public:
         FieldInfo field;
         field.name = std::move(name);
         field.typeName = &FieldTraits<V>::TypeName;
-        field.read = [member](void* instance, const nlohmann::json& value, ReadContext& context) {
+        field.read = [member](void* instance, const DataValue& value, ReadContext& context) {
             T* self = static_cast<T*>(detail::SelfFromInstance<T>(instance));
             FieldTraits<V>::Read(self->*member, value, context);
         };

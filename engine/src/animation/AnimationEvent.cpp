@@ -1,12 +1,12 @@
 #include "engine/animation/AnimationEvent.h"
 
-#include "JsonEntry.h"
+#include "DataEntry.h"
 #include "engine/TypeRegistry.h"
 
 namespace engine {
 
-void FieldTraits<AnimationEvent>::Read(AnimationEvent& out, const nlohmann::json& v, ReadContext& c) {
-    JsonEntry entry(v, c, "animation event", {"time", "operation", "argument"});
+void FieldTraits<AnimationEvent>::Read(AnimationEvent& out, const DataValue& v, ReadContext& c) {
+    DataEntry entry(v, c, "animation event", {"time", "operation", "argument"});
     AnimationEvent event;
     entry.Require("time", event.time);
     entry.Require("operation", event.operation);
@@ -15,32 +15,34 @@ void FieldTraits<AnimationEvent>::Read(AnimationEvent& out, const nlohmann::json
     // at all can never be called.
     if (!TypeRegistry::Global().AnyTypeHasOperation(event.operation))
         entry.Fail("operation", "no behaviour has an operation named '" + event.operation + "'");
-    if (const nlohmann::json* argument = entry.Find("argument")) {
-        if (argument->is_boolean())
-            event.argument = argument->get<bool>();
-        else if (argument->is_number_integer() || argument->is_number_unsigned()) {
+    if (const DataValue* argument = entry.Find("argument")) {
+        if (argument->IsBool())
+            event.argument = argument->AsBool();
+        else if (argument->IsWhole()) {
             int value = 0;
             entry.Read("argument", value);
             event.argument = value;
-        } else if (argument->is_number_float()) {
+        } else if (argument->IsFloat()) {
             float value = 0.0f;
             entry.Read("argument", value);
             event.argument = value;
-        } else if (argument->is_string())
-            event.argument = argument->get<std::string>();
-        else if (!argument->is_null())
-            entry.Fail("argument",
-                       "an argument is true or false, a number or a string, not " + JsonKindName(*argument));
+        } else if (argument->IsString())
+            event.argument = argument->AsString();
+        else if (!argument->IsNull())
+            entry.Fail("argument", std::string("an argument is true or false, a number or a string, not ") +
+                                       argument->KindName());
     }
     out = std::move(event);
 }
 
-nlohmann::json FieldTraits<AnimationEvent>::Write(const AnimationEvent& in, const WriteContext&) {
-    nlohmann::json out = {{"time", in.time}, {"operation", in.operation}};
+DataValue FieldTraits<AnimationEvent>::Write(const AnimationEvent& in, const WriteContext&) {
+    DataValue out = DataValue::Object();
+    out.Set("time", in.time);
+    out.Set("operation", in.operation);
     std::visit(
         [&](const auto& value) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
-                out["argument"] = value;
+                out.Set("argument", value);
         },
         in.argument);
     return out;

@@ -1,16 +1,16 @@
 #include "engine/animation/AnimationKey.h"
 
-#include "JsonEntry.h"
+#include "DataEntry.h"
 
 namespace engine {
 
-void FieldTraits<AnimationKey>::Read(AnimationKey& out, const nlohmann::json& v, ReadContext& c) {
-    JsonEntry entry(v, c, "keyframe", {"time", "value"});
+void FieldTraits<AnimationKey>::Read(AnimationKey& out, const DataValue& v, ReadContext& c) {
+    DataEntry entry(v, c, "keyframe", {"time", "value"});
     AnimationKey key;
     entry.Require("time", key.time);
-    const nlohmann::json* value = entry.Find("value");
+    const DataValue* value = entry.Find("value");
     if (!value) entry.Fail("value", "a keyframe needs \"value\"");
-    if (value->is_boolean()) {
+    if (value->IsBool()) {
         key.isFlag = true;
         entry.Read("value", key.flag);
     } else {
@@ -19,9 +19,10 @@ void FieldTraits<AnimationKey>::Read(AnimationKey& out, const nlohmann::json& v,
     out = key;
 }
 
-nlohmann::json FieldTraits<AnimationKey>::Write(const AnimationKey& in, const WriteContext& c) {
-    nlohmann::json out = {{"time", in.time}};
-    out["value"] = in.isFlag ? nlohmann::json(in.flag) : FieldTraits<glm::vec3>::Write(in.vector, c);
+DataValue FieldTraits<AnimationKey>::Write(const AnimationKey& in, const WriteContext& c) {
+    DataValue out = DataValue::Object();
+    out.Set("time", in.time);
+    out.Set("value", in.isFlag ? DataValue(in.flag) : FieldTraits<glm::vec3>::Write(in.vector, c));
     return out;
 }
 

@@ -1,14 +1,14 @@
 #include "engine/animation/AnimationParameter.h"
 
-#include "JsonEntry.h"
+#include "DataEntry.h"
 #include "engine/EnumNames.h"
 
 ENGINE_ENUM_NAMES(engine::AnimationParameterKind, "Bool", "Integer", "Trigger");
 
 namespace engine {
 
-void FieldTraits<AnimationParameter>::Read(AnimationParameter& out, const nlohmann::json& v, ReadContext& c) {
-    JsonEntry entry(v, c, "animation parameter", {"name", "kind", "default"});
+void FieldTraits<AnimationParameter>::Read(AnimationParameter& out, const DataValue& v, ReadContext& c) {
+    DataEntry entry(v, c, "animation parameter", {"name", "kind", "default"});
     AnimationParameter parameter;
     entry.Require("name", parameter.name);
     entry.Require("kind", parameter.kind);
@@ -32,11 +32,12 @@ void FieldTraits<AnimationParameter>::Read(AnimationParameter& out, const nlohma
     out = std::move(parameter);
 }
 
-nlohmann::json FieldTraits<AnimationParameter>::Write(const AnimationParameter& in, const WriteContext& c) {
-    nlohmann::json out = {{"name", in.name},
-                          {"kind", FieldTraits<AnimationParameterKind>::Write(in.kind, c)}};
-    if (in.kind == AnimationParameterKind::Bool) out["default"] = in.defaultValue != 0;
-    if (in.kind == AnimationParameterKind::Integer) out["default"] = in.defaultValue;
+DataValue FieldTraits<AnimationParameter>::Write(const AnimationParameter& in, const WriteContext& c) {
+    DataValue out = DataValue::Object();
+    out.Set("name", in.name);
+    out.Set("kind", FieldTraits<AnimationParameterKind>::Write(in.kind, c));
+    if (in.kind == AnimationParameterKind::Bool) out.Set("default", in.defaultValue != 0);
+    if (in.kind == AnimationParameterKind::Integer) out.Set("default", in.defaultValue);
     return out;
 }
 

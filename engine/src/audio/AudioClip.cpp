@@ -70,13 +70,13 @@ double ReadWavLength(const std::string& file) {
     }
 }
 
-void FieldTraits<AudioClip>::Read(AudioClip& out, const nlohmann::json& v, ReadContext& c) {
-    if (v.is_null()) {
+void FieldTraits<AudioClip>::Read(AudioClip& out, const DataValue& v, ReadContext& c) {
+    if (v.IsNull()) {
         out = AudioClip{};
         return;
     }
-    if (!v.is_string()) c.Fail("expected the resource path of a sound clip, found " + JsonKindName(v));
-    const std::string path = v.get<std::string>();
+    if (!v.IsString()) c.Fail("expected the resource path of a sound clip, found " + std::string(v.KindName()));
+    const std::string path = v.AsString();
     try {
         ResourceRoots::ValidatePath(path);
     } catch (const ResourcePathError& error) {

@@ -12,21 +12,21 @@ namespace engine {
 template <>
 struct FieldTraits<Material::Values> {
     static std::string TypeName() { return "material properties"; }
-    static void Read(Material::Values& out, const nlohmann::json& v, ReadContext& c) {
-        if (!v.is_object())
-            c.Fail("expected an object of property names and values, found " + JsonKindName(v));
+    static void Read(Material::Values& out, const DataValue& v, ReadContext& c) {
+        if (!v.IsObject())
+            c.Fail("expected an object of property names and values, found " + std::string(v.KindName()));
         Material::Values values;
         const std::string field = c.field;
-        for (const auto& [name, value] : v.items()) {
+        for (const auto& [name, value] : v.Members()) {
             c.field = field + "." + name;
             Material::Value entry;
             entry.name = name;
-            if (value.is_number()) {
+            if (value.IsNumber()) {
                 FieldTraits<float>::Read(entry.value.x, value, c);
             } else {
-                if (!value.is_array() || value.size() < 2 || value.size() > 4)
-                    c.Fail("expected a number or a list of 2 to 4 numbers, found " + JsonKindName(value));
-                entry.components = static_cast<int>(value.size());
+                if (!value.IsList() || value.Size() < 2 || value.Size() > 4)
+                    c.Fail("expected a number or a list of 2 to 4 numbers, found " + std::string(value.KindName()));
+                entry.components = static_cast<int>(value.Size());
                 ReadFloats(&entry.value.x, entry.components, value, c);
             }
             values.entries.push_back(std::move(entry));
@@ -34,13 +34,13 @@ struct FieldTraits<Material::Values> {
         c.field = field;
         out = std::move(values);
     }
-    static nlohmann::json Write(const Material::Values& in, const WriteContext&) {
-        nlohmann::json object = nlohmann::json::object();
+    static DataValue Write(const Material::Values& in, const WriteContext&) {
+        DataValue object = DataValue::Object();
         for (const Material::Value& entry : in.entries) {
             if (entry.kind == ShaderPropertyKind::Float)
-                object[entry.name] = entry.value.x;
+                object.Set(entry.name, entry.value.x);
             else
-                object[entry.name] = WriteFloats(&entry.value.x, 4);
+                object.Set(entry.name, WriteFloats(&entry.value.x, 4));
         }
         return object;
     }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "../EngineFixture.h"
@@ -363,8 +362,13 @@ TEST_F(AnimationTest, TheDumpShowsTheStateMachineTheStateAndTheParameters) {
     const engine::TypeInfo& type = *controller.typeInfo();
     const engine::WriteContext context;
     const auto* self = static_cast<const engine::Reflected*>(&controller);
-    EXPECT_EQ(type.FindField("stateMachine")->write(self, context), "animation/Machines/Fighter");
-    const nlohmann::json shown = type.FindField("playback")->write(self, context);
-    EXPECT_EQ(shown["state"], "Locked");
-    EXPECT_EQ(shown["parameters"], (nlohmann::json{{"isPunch", true}, {"locked", true}, {"lane", 2}}));
+    EXPECT_EQ(type.FindField("stateMachine")->write(self, context), engine::DataValue("animation/Machines/Fighter"));
+    const engine::DataValue shown = type.FindField("playback")->write(self, context);
+    ASSERT_TRUE(shown.Contains("state") && shown.Contains("parameters"));
+    EXPECT_EQ(*shown.Find("state"), engine::DataValue("Locked"));
+    engine::DataValue parameters = engine::DataValue::Object();
+    parameters.Set("isPunch", true);
+    parameters.Set("locked", true);
+    parameters.Set("lane", 2);
+    EXPECT_EQ(*shown.Find("parameters"), parameters);
 }

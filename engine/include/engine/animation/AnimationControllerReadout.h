@@ -17,8 +17,8 @@ struct AnimationControllerReadout {
 template <>
 struct FieldTraits<AnimationControllerReadout> {
     static std::string TypeName() { return "animation playback"; }
-    static void Read(AnimationControllerReadout& out, const nlohmann::json& v, ReadContext& c);
-    static nlohmann::json Write(const AnimationControllerReadout& in, const WriteContext& c);
+    static void Read(AnimationControllerReadout& out, const DataValue& v, ReadContext& c);
+    static DataValue Write(const AnimationControllerReadout& in, const WriteContext& c);
 };
 
 }  // namespace engine

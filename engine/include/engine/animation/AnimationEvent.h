@@ -20,8 +20,8 @@ struct AnimationEvent {
 template <>
 struct FieldTraits<AnimationEvent> {
     static std::string TypeName() { return "animation event"; }
-    static void Read(AnimationEvent& out, const nlohmann::json& v, ReadContext& c);
-    static nlohmann::json Write(const AnimationEvent& in, const WriteContext& c);
+    static void Read(AnimationEvent& out, const DataValue& v, ReadContext& c);
+    static DataValue Write(const AnimationEvent& in, const WriteContext& c);
 };
 
 }  // namespace engine

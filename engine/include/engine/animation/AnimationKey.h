@@ -20,8 +20,8 @@ struct AnimationKey {
 template <>
 struct FieldTraits<AnimationKey> {
     static std::string TypeName() { return "keyframe"; }
-    static void Read(AnimationKey& out, const nlohmann::json& v, ReadContext& c);
-    static nlohmann::json Write(const AnimationKey& in, const WriteContext& c);
+    static void Read(AnimationKey& out, const DataValue& v, ReadContext& c);
+    static DataValue Write(const AnimationKey& in, const WriteContext& c);
 };
 
 }  // namespace engine

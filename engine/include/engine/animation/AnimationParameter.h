@@ -25,8 +25,8 @@ struct AnimationParameter {
 template <>
 struct FieldTraits<AnimationParameter> {
     static std::string TypeName() { return "animation parameter"; }
-    static void Read(AnimationParameter& out, const nlohmann::json& v, ReadContext& c);
-    static nlohmann::json Write(const AnimationParameter& in, const WriteContext& c);
+    static void Read(AnimationParameter& out, const DataValue& v, ReadContext& c);
+    static DataValue Write(const AnimationParameter& in, const WriteContext& c);
 };
 
 }  // namespace engine

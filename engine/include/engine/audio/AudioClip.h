@@ -25,8 +25,8 @@ double ReadWavLength(const std::string& file);
 template <>
 struct FieldTraits<AudioClip> {
     static std::string TypeName() { return "clip"; }
-    static void Read(AudioClip& out, const nlohmann::json& v, ReadContext& c);
-    static nlohmann::json Write(const AudioClip& in, const WriteContext&) {
+    static void Read(AudioClip& out, const DataValue& v, ReadContext& c);
+    static DataValue Write(const AudioClip& in, const WriteContext&) {
         if (!in) return nullptr;
         return in.resourcePath;
     }

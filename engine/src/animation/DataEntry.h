@@ -1,30 +1,30 @@
 #pragma once
 
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/DataValue.h"
 #include "engine/FieldContext.h"
 #include "engine/FieldTraits.h"
 
 namespace engine {
 
-// Reads the members of one JSON object inside a field (a keyframe, an event, a parameter),
+// Reads the members of one object inside a field (a keyframe, an event, a parameter),
 // pointing the context's field path at the member being read so that errors name it, e.g.
 // "curves[1].keys[3].time".
-class JsonEntry {
+class DataEntry {
 public:
-    JsonEntry(const nlohmann::json& value, ReadContext& context, const char* what,
+    DataEntry(const DataValue& value, ReadContext& context, const char* what,
               std::initializer_list<const char*> keys);
-    JsonEntry(const JsonEntry&) = delete;
-    JsonEntry& operator=(const JsonEntry&) = delete;
-    ~JsonEntry() { context_.field = outer_; }
+    DataEntry(const DataEntry&) = delete;
+    DataEntry& operator=(const DataEntry&) = delete;
+    ~DataEntry() { context_.field = outer_; }
 
-    const nlohmann::json* Find(const char* key) const;
+    const DataValue* Find(const char* key) const { return value_.Find(key); }
 
     template <class T>
     void Read(const char* key, T& out) {
-        if (const nlohmann::json* member = Find(key)) {
+        if (const DataValue* member = Find(key)) {
             Enter(key);
             FieldTraits<T>::Read(out, *member, context_);
             context_.field = outer_;
@@ -40,7 +40,7 @@ public:
 private:
     void Enter(const char* key) { context_.field = outer_ + "." + key; }
 
-    const nlohmann::json& value_;
+    const DataValue& value_;
     ReadContext& context_;
     std::string outer_;
     const char* what_;
