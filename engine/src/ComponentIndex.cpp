@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/Component.h"
+#include "engine/ComponentWatchers.h"
 #include "engine/TypeInfo.h"
 #include "engine/TypeRegistry.h"
 
@@ -77,6 +78,8 @@ void ComponentIndex::Add(Component& component) {
         if (lists_.size() <= slot) lists_.resize(slot + 1);
         lists_[slot].push_back(&component);
     }
+    if (watchers_)
+        for (std::size_t slot : *component.indexSlots_) watchers_->TellJoined(slot, component);
 }
 
 void ComponentIndex::Remove(Component& component) {
@@ -86,10 +89,20 @@ void ComponentIndex::Remove(Component& component) {
         auto at = std::find(list.rbegin(), list.rend(), &component);
         if (at != list.rend()) list.erase(std::next(at).base());
     }
+    if (watchers_)
+        for (std::size_t slot : *component.indexSlots_) watchers_->TellLeft(slot, component);
 }
 
 void ComponentIndex::Clear() {
-    for (auto& list : lists_) list.clear();
+    // The watchers hear of the leaves once nothing is listed; the lists keep their room.
+    std::vector<std::vector<Component*>> left;
+    left.swap(lists_);
+    if (watchers_)
+        for (std::size_t slot = 0; slot < left.size(); ++slot)
+            if (watchers_->Watched(slot))
+                for (Component* component : left[slot]) watchers_->TellLeft(slot, *component);
+    for (auto& list : left) list.clear();
+    lists_.swap(left);
 }
 
 }  // namespace engine

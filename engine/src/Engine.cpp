@@ -74,6 +74,7 @@ Engine::~Engine() {
     scene_->Unload();
     scene_.reset();
     retiredScenes_.clear();
+    componentWatchers_.Clear();
     systems_.clear();
     // Game services go first, newest first: they may hold on to what the engine's own made.
     while (!services_.empty()) services_.pop_back();

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, bool live) : engine_(&engine), name_(std::move(name)), live_(live) {
+Scene::Scene(Engine& engine, std::string name, bool live)
+    : engine_(&engine), name_(std::move(name)), live_(live), index_(&engine.componentWatchers()) {
     activityChanges_.reserve(1024);
 }
 

@@ -82,7 +82,7 @@ void TypeRegistry::Resolve() {
         info.fields = std::move(fields);
         for (const auto& op : base.operations)
             if (!info.FindOperation(op.name)) info.operations.push_back(op);
-        info.base = typeid(void);
+        // `base` stays: the component index lists a component under its registered bases too.
     };
     for (auto& [name, info] : byName_) resolve(*info);
 }

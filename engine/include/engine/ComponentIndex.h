@@ -8,6 +8,7 @@
 namespace engine {
 
 class Component;
+class ComponentWatchers;
 
 // The index entries of one component type, seen as T. Valid until the next change of
 // activity in the scene: code that may switch objects or components on or off while it walks
@@ -65,9 +66,12 @@ std::size_t ComponentSlotOf() {
 // For every component type, the enabled components on objects that are active in the
 // hierarchy, in the order they became so. A component is listed under its own type and under
 // every registered type it inherits from, so asking for a base finds the derived ones too.
-// The scene keeps it as activity changes; nothing else writes it.
+// The scene keeps it as activity changes; nothing else writes it. Each change is told to the
+// engine's watchers of the type (ComponentWatchers), once the lists are up to date.
 class ComponentIndex {
 public:
+    explicit ComponentIndex(const ComponentWatchers* watchers = nullptr) : watchers_(watchers) {}
+
     template <class T>
     ComponentRange<T> Active() const {
         const std::size_t slot = detail::ComponentSlotOf<T>();
@@ -79,12 +83,14 @@ public:
     void Expect(const Component& component);
     void Add(Component& component);
     void Remove(Component& component);
+    // Empties every list; the watchers hear each entry leave.
     void Clear();
 
     // The slots a component is listed under: its own type's, then its registered bases'.
     static const std::vector<std::size_t>& SlotsOf(const Component& component);
 
 private:
+    const ComponentWatchers* watchers_;
     std::vector<std::vector<Component*>> lists_;
     std::vector<std::size_t> expected_;  // per slot, the components attached so far
 };

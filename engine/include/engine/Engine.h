@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/ComponentWatchers.h"
 #include "engine/DelayedCalls.h"
 #include "engine/EngineService.h"
 #include "engine/EngineSystem.h"
@@ -88,6 +89,8 @@ public:
     const std::filesystem::path& homeDirectory() const { return homeDirectory_; }
 
     Scene& scene() { return *scene_; }
+    // Systems that keep something per component follow the scenes' component index here.
+    ComponentWatchers& componentWatchers() { return componentWatchers_; }
     // Replaces the loaded scene with "Scenes/<name>" at once. Raises DataError for a missing
     // or malformed scene file, leaving the old scene in place.
     void LoadScene(const std::string& name);
@@ -186,6 +189,7 @@ private:
     ResourceStore resources_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
+    ComponentWatchers componentWatchers_;  // before the scenes, which tell it
     // Services are made before the systems and outlive them: a system may use a service.
     std::vector<std::unique_ptr<EngineService>> services_;
     std::vector<EngineService*> serviceBySlot_;

@@ -15,9 +15,6 @@ void AudioSource::Stop() {
     if (playing_) engine().System<AudioSystem>().Stop(*this);
 }
 
-void AudioSource::OnActivityChanged(bool activeAndEnabled) {
-    engine().System<AudioSystem>().OnSourceActivityChanged(*this, activeAndEnabled);
-}
 
 ENGINE_REFLECT(AudioSource, "AudioSource") {
     ENGINE_FIELDS(type, clip, loop, playAtStart, volume, pitch)

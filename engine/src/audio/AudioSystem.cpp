@@ -9,7 +9,9 @@
 namespace engine {
 
 AudioSystem::AudioSystem(Engine& engine)
-    : EngineSystem(engine), backend_(std::make_unique<SilentAudioBackend>()) {}
+    : EngineSystem(engine), backend_(std::make_unique<SilentAudioBackend>()) {
+    engine.componentWatchers().Watch<AudioSource, &AudioSystem::SourceJoined, &AudioSystem::SourceLeft>(*this);
+}
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     for (auto& handle : playing_)
@@ -44,18 +46,18 @@ void AudioSystem::Stop(AudioSource& source) {
     std::erase(playing_, Handle<AudioSource>(&source));
 }
 
-void AudioSystem::OnSourceActivityChanged(AudioSource& source, bool activeAndEnabled) {
-    if (activeAndEnabled) {
-        // Only sources that are on play or wait, so with room for all of them a sound started in
-        // the middle of play (the reward's coins over the win's fanfare) allocates nothing. Sources
-        // come on with the objects that carry them, when a scene or level is built.
-        ++activeSources_;
-        playing_.reserve(activeSources_);
-        waitingToStart_.reserve(activeSources_);
-        startScratch_.reserve(activeSources_);
-        waitingToStart_.emplace_back(&source);
-        return;
-    }
+void AudioSystem::SourceJoined(AudioSource& source) {
+    // Only sources that are on play or wait, so with room for all of them a sound started in
+    // the middle of play (the reward's coins over the win's fanfare) allocates nothing. Sources
+    // come on with the objects that carry them, when a scene or level is built.
+    ++activeSources_;
+    playing_.reserve(activeSources_);
+    waitingToStart_.reserve(activeSources_);
+    startScratch_.reserve(activeSources_);
+    waitingToStart_.emplace_back(&source);
+}
+
+void AudioSystem::SourceLeft(AudioSource& source) {
     --activeSources_;
     Stop(source);
     std::erase(waitingToStart_, Handle<AudioSource>(&source));

@@ -18,6 +18,7 @@ ContactSystem::ContactSystem(Engine& engine) : EngineSystem(engine) {
     found_.reserve(256);
     deliveries_.reserve(256);
     receivers_.reserve(16);
+    engine.componentWatchers().Watch<Collider, &ContactSystem::Join, &ContactSystem::Leave>(*this);
 }
 
 bool ContactSystem::Pair::operator<(const Pair& other) const {
@@ -30,7 +31,7 @@ ContactSystem::Pair ContactSystem::MakePair(Collider* first, Collider* second) {
     return {first, second};
 }
 
-void ContactSystem::Add(Collider& collider) {
+void ContactSystem::Join(Collider& collider) {
     assert(collider.contactSlot_ == SIZE_MAX);
     if (collider.contactId_ == 0) collider.contactId_ = nextId_++;
     collider.contactSlot_ = candidates_.size();
@@ -38,7 +39,7 @@ void ContactSystem::Add(Collider& collider) {
     ++colliderCount_;
 }
 
-void ContactSystem::Remove(Collider& collider) {
+void ContactSystem::Leave(Collider& collider) {
     if (collider.contactSlot_ == SIZE_MAX) return;
     assert(candidates_[collider.contactSlot_].collider == &collider);
     candidates_[collider.contactSlot_].collider = nullptr;

@@ -1,31 +1,20 @@
 #include "engine/ui/UILayout.h"
 
-#include <algorithm>
-
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 
-#include "EraseFirst.h"
-
 namespace engine {
 
-void UILayout::Add(Canvas& canvas) {
-    canvases_.push_back(&canvas);
-    ++version_;
+UILayout::UILayout(Engine& engine) : EngineSystem(engine) {
+    engine.componentWatchers().Watch<Canvas, &UILayout::CanvasJoined, &UILayout::CanvasLeft>(*this);
+    engine.componentWatchers().Watch<UIRect, &UILayout::RectJoined, &UILayout::RectLeft>(*this);
 }
-void UILayout::Remove(Canvas& canvas) {
-    EraseFirst(canvases_, canvas);
-    ++version_;
-}
-void UILayout::Add(UIRect& rect) {
-    rects_.push_back(&rect);
-    ++version_;
-}
-void UILayout::Remove(UIRect& rect) {
-    EraseFirst(rects_, rect);
+
+void UILayout::RectJoined(UIRect& rect) {
+    rect.layout_ = this;
     ++version_;
 }
 
@@ -35,13 +24,14 @@ void UILayout::Remove(UIRect& rect) {
 void UILayout::Apply() {
     const PixelRect screen{glm::vec2(0.0f), engine().System<Input>().screenSize()};
     const glm::vec2 center = screen.center();
-    for (Canvas* canvas : canvases_) {
+    const Scene& scene = engine().scene();
+    for (Canvas* canvas : scene.Active<Canvas>()) {
+        if (canvas->HasOwnRect(version_)) continue;
         SceneObject& object = canvas->object();
-        if (object.FindComponent<UIRect>()) continue;
         object.SetLocalPosition({center.x, center.y, object.localPosition().z});
     }
     ++pass_;
-    for (UIRect* rect : rects_) rect->ApplyInPass(pass_, screen);
+    for (UIRect* rect : scene.Active<UIRect>()) rect->ApplyInPass(pass_, screen);
 }
 
 }  // namespace engine

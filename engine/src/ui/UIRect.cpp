@@ -123,15 +123,6 @@ void UIRect::ApplyLayout() {
     object().SetLocalPosition({local.x, local.y, object().localPosition().z});
 }
 
-void UIRect::OnActivityChanged(bool activeAndEnabled) {
-    if (activeAndEnabled) {
-        layout_ = &engine().System<UILayout>();
-        layout_->Add(*this);
-    } else if (auto* layout = engine().FindSystem<UILayout>()) {
-        layout->Remove(*this);
-    }
-}
-
 ENGINE_REFLECT(UIRect, "UIRect") {
     ENGINE_FIELDS(type, anchorMin, anchorMax, pivot, anchorOffset, relativeSize);
 }

@@ -26,9 +26,6 @@ public:
     // Seconds into the clip while playing.
     double playbackTime() const { return playbackTime_; }
 
-protected:
-    void OnActivityChanged(bool activeAndEnabled) override;
-
 private:
     friend class AudioSystem;
     bool playing_ = false;

@@ -13,10 +13,10 @@ namespace engine {
 // Runs the engine's audio sources. Playing time is counted on unscaled time, as sound goes
 // on while the game clock is paused or slowed; a clip that is not looping stops once its
 // length has played at the source's pitch. Sources that became active and enabled during a
-// frame start at its end when they are marked to play at start.
+// frame start at its end when they are marked to play at start; the system hears of them from
+// the component index.
 class AudioSystem : public EngineSystem {
 public:
-
     explicit AudioSystem(Engine& engine);
 
     void AfterLateTick() override;
@@ -32,9 +32,9 @@ public:
 
     void Play(AudioSource& source);
     void Stop(AudioSource& source);
-    void OnSourceActivityChanged(AudioSource& source, bool activeAndEnabled);
-
 private:
+    void SourceJoined(AudioSource& source);
+    void SourceLeft(AudioSource& source);
     void StartWaiting();
     void AdvancePlaying(double seconds);
 

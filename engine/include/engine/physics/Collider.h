@@ -8,9 +8,10 @@
 
 namespace engine {
 
-// A volume that takes part in contacts. A collider joins the engine's contact system while it
-// is enabled on an active object and leaves it, with all its contacts, when it is switched off
-// or destroyed. Contacts are reported only for pairs where at least one side is a trigger;
+// A volume that takes part in contacts. A collider takes part while it is in the component
+// index (enabled on an active object) and loses all its contacts when it leaves it (switched
+// off or destroyed). A type derived from it says so when it is registered
+// (`type.Inherit<Collider>()`), as the index lists it under Collider only then. Contacts are reported only for pairs where at least one side is a trigger;
 // there is no collision response.
 class Collider : public Component {
 public:
@@ -22,9 +23,6 @@ public:
     // Assigned when the collider first joins the contact system; contact pairs are ordered by
     // it, so contacts are delivered in the same order on every run.
     std::uint64_t contactId() const { return contactId_; }
-
-protected:
-    void OnActivityChanged(bool activeAndEnabled) override;
 
 private:
     friend class ContactSystem;

@@ -24,14 +24,15 @@ class Collider;
 //
 // Only behaviours that are enabled on an active object, and whose creation ran, are told.
 // Pairs are handed out ordered by the colliders' join order, the same on every run.
+//
+// The colliders are those in the component index of any of the engine's scenes (a scene built
+// for activation joins before it replaces the loaded one); the system follows the index's
+// joins and leaves to keep its sweep list.
 class ContactSystem : public EngineSystem {
 public:
     explicit ContactSystem(Engine& engine);
 
     void AfterPhysicsTick() override;
-
-    void Add(Collider& collider);
-    void Remove(Collider& collider);
 
     std::size_t colliderCount() const { return colliderCount_; }
     std::size_t contactCount() const { return current_.size(); }
@@ -58,6 +59,8 @@ private:
         bool entered;
     };
 
+    void Join(Collider& collider);
+    void Leave(Collider& collider);
     static Pair MakePair(Collider* first, Collider* second);
     static bool SweepsBefore(const Candidate& l, const Candidate& r);
     void RefreshCandidates();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/ui/PixelRect.h"
 
@@ -15,8 +18,17 @@ public:
 
     PixelRect pixelRect() const;
 
-protected:
-    void OnActivityChanged(bool activeAndEnabled) override;
+private:
+    friend class UILayout;
+
+    // Whether a UI rectangle on the canvas's own object places it instead. The layout asks
+    // twice a frame; the answer is looked up again only once the object gained or lost a
+    // component or the layout's version moved on.
+    bool HasOwnRect(std::uint64_t layoutVersion) const;
+
+    mutable std::uint64_t ownRectVersion_ = 0;
+    mutable std::size_t ownRectComponents_ = SIZE_MAX;
+    mutable bool ownRect_ = false;
 };
 
 }  // namespace engine

@@ -43,9 +43,6 @@ public:
     // Writes the pivot point into the object's local position.
     void ApplyLayout();
 
-protected:
-    void OnActivityChanged(bool activeAndEnabled) override;
-
 private:
     friend class UILayout;
 
@@ -66,7 +63,7 @@ private:
     void ApplyInPass(std::uint64_t pass, const PixelRect& screen);
     PixelRect ParentRectInPass(std::uint64_t pass, const PixelRect& screen, glm::vec2& parentPivot) const;
 
-    UILayout* layout_ = nullptr;  // the layout this rectangle joined; it outlives the scene
+    UILayout* layout_ = nullptr;  // set by the layout when the rectangle first joins; it outlives the scene
     mutable Frame frame_;
     mutable const SceneObject* frameParent_ = nullptr;
     mutable std::size_t frameOwnComponents_ = 0;
