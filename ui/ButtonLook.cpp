@@ -19,7 +19,7 @@ void ButtonLook::OnLateTick() {
 }
 
 void ButtonLook::Reflect(engine::TypeBuilder<ButtonLook>& type) {
-    type.Field("image", &ButtonLook::image).Field("normal", &ButtonLook::normal).Field("pressed", &ButtonLook::pressed);
+    ENGINE_FIELDS(type, image, normal, pressed);
 }
 
 }  // namespace Ostrale::Core::UI
