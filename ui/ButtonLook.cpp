@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UIRect.h"
 
 namespace Ostrale::Core::UI {
 
@@ -11,11 +10,20 @@ namespace Ostrale::Core::UI {
 void ButtonLook::OnLateTick() {
     if (!image) return;
     const engine::Input& input = engine().System<engine::Input>();
-    const auto* rect = image->object().FindComponent<engine::UIRect>();
+    const engine::UIRect* rect = Rect();
     const int down = input.pointerHeld() && rect && rect->rect().Contains(input.pointerPosition()) ? 1 : 0;
     if (down == shown_) return;
     shown_ = down;
     image->sprite = down ? pressed : normal;
+}
+
+const engine::UIRect* ButtonLook::Rect() {
+    const bool lost = rect_.Address() != nullptr && !rect_;
+    if (rectOf_ != image.Get() || lost) {
+        rect_ = image->object().FindComponent<engine::UIRect>();
+        rectOf_ = image.Get();
+    }
+    return rect_.Get();
 }
 
 void ButtonLook::Reflect(engine::TypeBuilder<ButtonLook>& type) {

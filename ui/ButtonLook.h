@@ -6,6 +6,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIRect.h"
 
 namespace engine {
 template <class T>
@@ -30,7 +31,12 @@ public:
     void OnLateTick() override;
 
 private:
+    // The image's rectangle, looked up when the image changes rather than every frame.
+    const engine::UIRect* Rect();
+
     int shown_ = -1;
+    engine::Handle<engine::UIRect> rect_;
+    const engine::Image* rectOf_ = nullptr;
 };
 
 }  // namespace Ostrale::Core::UI
