@@ -14,7 +14,7 @@
 #include "TraceVerifier.h"
 #include "WindowOptions.h"
 #ifdef DR_WINDOW
-#include "WindowRunner.h"
+#include "WindowModule.h"
 #endif
 
 namespace {
@@ -91,11 +91,9 @@ int main(int argc, char** argv) {
 
 #ifdef DR_WINDOW
     if (!options.headless) {
-        WindowRunner runner(std::move(options), *assets, std::move(script), std::move(window));
-        runner.Record(designer.record);
-        runner.SetHotReload(!designer.noHotReload);
-        if (!runner.OpenTrace()) return kExitUsage;
-        return runner.Run();
+        WindowLaunch launch{std::move(options), *assets,         std::move(script),
+                            std::move(window),  designer.record, !designer.noHotReload};
+        return WindowModule::Run(launch);
     }
 #endif
     std::filesystem::path replayed;

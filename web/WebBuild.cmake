@@ -11,7 +11,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/web/src/ThirdParty.cpp PROPERTIE
 # The runner's parts that every program here shares: script, trace, tracers, options.
 get_target_property(DR_RUNNER_SOURCES digit-runner SOURCES)
 set(DR_RUNNER_PARTS ${DR_RUNNER_SOURCES})
-list(FILTER DR_RUNNER_PARTS EXCLUDE REGEX ".*/app/(main|WindowRunner|HeadlessRunner)\\.cpp$")
+list(FILTER DR_RUNNER_PARTS EXCLUDE REGEX ".*/app/(main|WindowModule|HeadlessRunner)\\.cpp$")
 add_library(runner_parts OBJECT ${DR_RUNNER_PARTS})
 target_include_directories(runner_parts PUBLIC ${CMAKE_SOURCE_DIR}/app)
 target_link_libraries(runner_parts PUBLIC game engine_core nlohmann_json::nlohmann_json PRIVATE dr_warnings)

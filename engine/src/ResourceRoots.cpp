@@ -65,7 +65,31 @@ std::optional<fs::path> Confined(const fs::path& path, const fs::path& canonical
     return canonical;
 }
 
-std::optional<fs::path> CanonicalRoot(const fs::path& root) {
+// Whether `relative` (checked by ValidatePath: no "..", no empty or absolute path) names a
+// regular file inside the root. The root is already canonical, so only the components below it
+// are looked at, one lstat each; a link among them is resolved in full and must stay inside.
+// This gives what canonical() of the whole path would, at a third of its system calls, as
+// canonical() reads every component from the file system's root down, for every file loaded.
+bool IsFileInside(const fs::path& canonicalRoot, std::string_view relative) {
+    std::error_code ec;
+    fs::path current = canonicalRoot;
+    fs::file_type type = fs::file_type::directory;
+    for (const std::string_view part : Components(relative)) {
+        if (type != fs::file_type::directory) return false;
+        current /= part;
+        type = fs::symlink_status(current, ec).type();
+        if (ec) return false;
+        if (type == fs::file_type::symlink) {
+            current = fs::canonical(current, ec);
+            if (ec || !IsInside(current, canonicalRoot)) return false;
+            type = fs::status(current, ec).type();
+            if (ec) return false;
+        }
+    }
+    return type == fs::file_type::regular;
+}
+
+std::optional<fs::path> ResolveRoot(const fs::path& root) {
     std::error_code ec;
     fs::path canonical = fs::canonical(root, ec);
     if (ec || !fs::is_directory(canonical, ec)) return std::nullopt;
@@ -107,6 +131,12 @@ void Walk(const fs::path& dir, const std::string& prefix, const fs::path& canoni
 
 }  // namespace
 
+const fs::path* ResourceRoots::CanonicalRoot(std::size_t root) const {
+    std::optional<fs::path>& kept = canonicalRoots_[root];
+    if (!kept) kept = ResolveRoot(roots_[root]);
+    return kept ? &*kept : nullptr;
+}
+
 void ResourceRoots::ValidatePath(std::string_view resourcePath) {
     if (resourcePath.empty()) Reject(resourcePath, "it is empty");
     if (resourcePath.find('\0') != std::string_view::npos)
@@ -125,11 +155,10 @@ std::optional<fs::path> ResourceRoots::Find(std::string_view resourcePath, std::
     ValidatePath(resourcePath);
     std::string relative(resourcePath);
     relative += extension;
-    for (auto root = roots_.rbegin(); root != roots_.rend(); ++root) {
-        const auto canonicalRoot = CanonicalRoot(*root);
+    for (std::size_t i = roots_.size(); i-- > 0;) {
+        const fs::path* canonicalRoot = CanonicalRoot(i);
         if (!canonicalRoot) continue;
-        fs::path candidate = *root / relative;
-        if (Confined(candidate, *canonicalRoot, fs::file_type::regular)) return candidate;
+        if (IsFileInside(*canonicalRoot, relative)) return roots_[i] / relative;
     }
     return std::nullopt;
 }
@@ -139,8 +168,9 @@ std::vector<std::string> ResourceRoots::List(std::string_view folder, std::strin
     const std::string base = Normalized(folder);
     const std::string prefix = base.empty() ? "" : base + "/";
     std::vector<std::string> found;
-    for (const fs::path& root : roots_) {
-        const auto canonicalRoot = CanonicalRoot(root);
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        const fs::path& root = roots_[i];
+        const fs::path* canonicalRoot = CanonicalRoot(i);
         if (!canonicalRoot) continue;
         const fs::path dir = base.empty() ? root : root / base;
         const auto canonicalDir = Confined(dir, *canonicalRoot, fs::file_type::directory);

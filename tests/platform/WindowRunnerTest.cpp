@@ -35,11 +35,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    WindowRun Start(const std::string& arguments) const {
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                    std::string(DR_RUNNER_PATH) + "' --home '" + dir_.string() + "' " +
-                                    arguments + " >'" + (dir_ / "out.txt").string() + "' 2>'" +
-                                    (dir_ / "err.txt").string() + "'";
+    // `runner` is the program to run: the built runner unless a test copies it elsewhere;
+    // `environment` is put before it on the command line.
+    WindowRun Start(const std::string& arguments, const std::string& environment = "",
+                    const std::string& runner = DR_RUNNER_PATH) const {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment + " '" +
+                                    runner + "' --home '" + dir_.string() + "' " + arguments + " >'" +
+                                    (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
         WindowRun run;
         const int status = std::system(command.c_str());
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -96,6 +98,29 @@ TEST_F(WindowRunnerTest, ScreenshotNeedsTheWindowAndAFileName) {
     const WindowRun missing = Start("--until 0.1 --screenshot");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("--screenshot needs a file name"), std::string::npos) << missing.err;
+}
+
+// The window lives in a module beside the runner, loaded only to open a window: a headless
+// run maps no window, GL or sound library, and a runner without its module says so and stops.
+TEST_F(WindowRunnerTest, OnlyAWindowRunLoadsTheWindowModule) {
+    // LD_DEBUG=files has the loader name every object it maps, on standard error.
+    const WindowRun headless = Start("--headless --until 0.1", "LD_DEBUG=files");
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    for (const char* library : {"digit-runner-window", "libSDL2", "libepoxy", "libGL"})
+        EXPECT_EQ(headless.err.find(library), std::string::npos) << library << " loaded by a headless run";
+
+    const WindowRun window = Start("--until 0.001", "LD_DEBUG=files");
+    if (window.status == 1 && window.err.find("cannot") != std::string::npos) GTEST_SKIP() << window.err;
+    ASSERT_EQ(window.status, 0) << window.err;
+    EXPECT_NE(window.err.find("digit-runner-window.so"), std::string::npos);
+
+    const auto alone = dir_ / "alone" / "digit-runner";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(DR_RUNNER_PATH, alone);
+    const WindowRun lost = Start("--until 0.1", "", alone.string());
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_NE(lost.err.find("cannot load the window"), std::string::npos) << lost.err;
+    EXPECT_EQ(Start("--headless --until 0.1", "", alone.string()).status, 0) << "headless needs no module";
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ namespace engine {
 // may lie outside its root.
 class ResourceRoots {
 public:
-    void AddRoot(std::filesystem::path dir) { roots_.push_back(std::move(dir)); }
+    void AddRoot(std::filesystem::path dir) {
+        roots_.push_back(std::move(dir));
+        canonicalRoots_.emplace_back();
+    }
 
     // Throws ResourcePathError for an empty or absolute path, a ".." component, a backslash
     // or a NUL character.
@@ -27,7 +30,13 @@ public:
     std::vector<std::string> List(std::string_view folder, std::string_view extension = ".json") const;
 
 private:
+    // A root's canonical form, found at its first use and kept once it resolves: every file
+    // the game loads is looked up here, and resolving the root each time cost a system call
+    // per component of its path.
+    const std::filesystem::path* CanonicalRoot(std::size_t root) const;
+
     std::vector<std::filesystem::path> roots_;
+    mutable std::vector<std::optional<std::filesystem::path>> canonicalRoots_;
 };
 
 }  // namespace engine

@@ -1,0 +1,12 @@
+#include "RunnerExit.h"
+#include "WindowLaunch.h"
+#include "WindowRunner.h"
+
+extern "C" int DrRunWindow(WindowLaunch& launch) {
+    WindowRunner runner(std::move(launch.options), std::move(launch.assets), std::move(launch.script),
+                        std::move(launch.window));
+    runner.Record(std::move(launch.record));
+    runner.SetHotReload(launch.hotReload);
+    if (!runner.OpenTrace()) return kExitUsage;
+    return runner.Run();
+}
