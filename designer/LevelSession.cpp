@@ -73,7 +73,10 @@ void LevelSession::Start() {
         throw DesignError(levelPath_ + ": the main menu shows no start button");
 }
 
-void LevelSession::Step() { engine_->Step(config_.dt); }
+void LevelSession::Step() {
+    engine_->Step(config_.dt);
+    if (config_.afterStep) config_.afterStep(*engine_);
+}
 
 CharacterScript& LevelSession::player() const { return CharacterScript::Require(); }
 

@@ -34,6 +34,8 @@ public:
         int levelIndex = 0;
         // Called once the engine exists, before the gameplay scene loads (to attach a trace).
         std::function<void(engine::Engine&)> onEngine;
+        // Called after every frame, the menu's included (to draw or watch the run).
+        std::function<void(engine::Engine&)> afterStep;
     };
 
     // Frames the main menu runs before the start button is pressed.
