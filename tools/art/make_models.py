@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the game's models (assets/Models/*.gltf): gate frames, the division sign, the finish
-arch, gloves, the boss's face, a coin and a star, built from boxes, cylinders and spheres.
+"""Writes the game's models (assets/Models/*.gltf): gate frames, the track's kerbs and lane
+marks, the division sign, the finish arch, gloves, the boss's face, a coin and a star, built
+from boxes, cylinders and spheres.
 
 Shapes are made in the game's axes (x right, y up, z forward, the camera behind at -z); glTF's
 axes are mirrored in x, so the writer mirrors x on the way out and the loader mirrors it back.
@@ -213,8 +214,24 @@ def star():
     return [(Mesh().prism(points, 0.18), (1.0, 0.85, 0.2, 1))]
 
 
+def track_section():
+    # Ten metres of the 6-wide track's dressing, laid end to end by the level generator: raised
+    # kerbs outside its edges in red and white metre blocks (they stream past and show the
+    # speed), a painted line just inside each edge, and the dashed line between the two lanes
+    # the gates stand in (x -1.6 and 1.6). The marks are 1 cm proud of the track's top so they
+    # never share its plane; nothing here collides.
+    red, white = Mesh(), Mesh()
+    for side in (-1, 1):
+        for i in range(10):
+            (red if i % 2 == 0 else white).box((side * 3.17, -0.04, -4.5 + i), (0.34, 0.32, 1.0))
+        white.box((side * 2.86, 0.005, 0), (0.1, 0.01, 10.0))
+    for z in (-2.5, 2.5):
+        white.box((0, 0.005, z), (0.14, 0.01, 2.5))
+    return [(red, (0.86, 0.16, 0.18, 1)), (white, (0.97, 0.97, 0.97, 1))]
+
+
 MODELS = {
-    "Gate": gate, "FinishArch": finish_arch, "DivideSign": divide_sign, "Glove": glove, "Face": face,
+    "Gate": gate, "TrackSection": track_section, "FinishArch": finish_arch, "DivideSign": divide_sign, "Glove": glove, "Face": face,
     "Coin": coin, "Star": star,
 }
 

@@ -17,6 +17,7 @@ is written too, listing the plan's levels after "keep" (paths of levels kept as 
 Run it again after editing the plan; then check the set with digit-runner --balance.
 """
 import json
+import math
 import os
 import sys
 
@@ -59,6 +60,15 @@ def obstacles(ids, row):
     return []
 
 
+def track_sections(length):
+    """The track's kerbs and lane marks: Track/TrackSection copies (10 m each) laid end to end
+    over the ground, from 5 m before the start to 5 m past the finish gate. Ids from 1001 keep
+    clear of the gates' and obstacles' (from 101)."""
+    count = math.ceil((length + 10) / 10)
+    return [{"id": 1001 + i, "template": "Track/TrackSection", "name": "TrackSection",
+             "position": [0, 0, -(length + 10) / 2 + 5 + 10 * i]} for i in range(count)]
+
+
 def template(level):
     ids = Ids()
     length = level["length"]
@@ -82,7 +92,8 @@ def template(level):
     root = {"id": 1, "name": level["name"], "children": [
         {"id": 2, "name": "Track", "position": [0, 0, length / 2], "children": [
             {"id": 3, "name": "Ground", "position": [0, -0.1, 0], "scale": [6, 0.2, length + 10],
-             "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": "Levels/Materials/Ground"}}]}]},
+             "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": "Levels/Materials/Ground"}}]}]
+            + track_sections(length)},
         {"id": 4, "name": "Arena", "position": [0, -0.13, length + 50], "scale": [14, 0.2, 100],
          "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": "Levels/Materials/Arena"}}]},
         {"id": 10, "template": "Player/Player", "name": "Player", "position": [0, 0, 0],

@@ -1,0 +1,81 @@
+#include "ShippedLevelWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/ModelData.h"
+#include "engine/render/ModelDrawer.h"
+
+namespace {
+
+constexpr const char* kSectionModel = "Models/TrackSection";
+
+struct Span {
+    float from, to;
+};
+
+// The section model's extent along z, from the file the level generator's template draws.
+Span SectionLength() {
+    const engine::ModelData model = engine::ModelData::Load(std::string(DR_ASSETS_DIR) + "/" + kSectionModel + ".gltf");
+    Span span{1e30f, -1e30f};
+    for (const engine::MeshData& mesh : model.meshes) {
+        const engine::Bounds box = mesh.bounds();
+        span.from = std::min(span.from, box.min.z);
+        span.to = std::max(span.to, box.max.z);
+    }
+    return span;
+}
+
+void Walk(const engine::SceneObject& object, const Span& length, std::vector<Span>& sections,
+          const engine::SceneObject*& ground, std::vector<std::string>& colliders) {
+    if (!object.activeInHierarchy()) return;
+    const auto* model = object.FindComponent<engine::ModelDrawer>();
+    if (model && model->model == kSectionModel) {
+        const float z = object.LocalToWorld()[3].z;
+        const float stretch = glm::length(glm::vec3(object.LocalToWorld()[2]));
+        sections.push_back({z + length.from * stretch, z + length.to * stretch});
+        std::vector<engine::Collider*> found;
+        object.FindComponentsInChildren(found);
+        if (!found.empty()) colliders.push_back(object.Path());
+    }
+    if (object.name() == "Ground" && object.parent() && object.parent()->name() == "Track" &&
+        object.FindComponent<engine::MeshDrawer>())
+        ground = &object;
+    for (const engine::SceneObject* child : object.children()) Walk(*child, length, sections, ground, colliders);
+}
+
+// The kerbs and lane marks are laid out by the level generator (and by hand in the levels made
+// by hand): every shipped level's track must show them from its first metre to its last, with
+// no gap and nothing that collides, so the balance of the level stays what it was.
+TEST(TrackDressingTest, KerbsAndLaneMarksRunTheWholeTrackOfEveryShippedLevel) {
+    const Span length = SectionLength();
+    ASSERT_GT(length.to - length.from, 1.0f);
+    ForEachShippedLevel("track-dressing", [&](engine::Engine& engine, std::size_t level) {
+        std::vector<Span> sections;
+        const engine::SceneObject* ground = nullptr;
+        std::vector<std::string> colliders;
+        for (const engine::SceneObject* root : engine.scene().roots()) Walk(*root, length, sections, ground, colliders);
+        ASSERT_NE(ground, nullptr) << "level index " << level << " has no Track/Ground";
+        EXPECT_TRUE(colliders.empty()) << "level index " << level << ": " << colliders.front() << " collides";
+        const engine::Bounds track = ground->FindComponent<engine::MeshDrawer>()->worldBounds();
+        std::sort(sections.begin(), sections.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+        float covered = track.min.z;
+        for (const Span& s : sections) {
+            EXPECT_LE(s.from, covered + 0.01f) << "level index " << level << ": no kerbs from z " << covered;
+            covered = std::max(covered, s.to);
+        }
+        EXPECT_GE(covered, track.max.z - 0.01f) << "level index " << level << ": the kerbs end at z " << covered
+                                                << ", the track at z " << track.max.z;
+        for (const Span& s : sections)
+            EXPECT_LE(s.to, track.max.z + 0.01f) << "level index " << level << ": kerbs past the track";
+    });
+}
+
+}  // namespace
