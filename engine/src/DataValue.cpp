@@ -22,9 +22,9 @@ DataValue DataValue::Object() {
     return object;
 }
 
-DataValue DataValue::ReferenceTo(int slot, std::string path) {
+DataValue DataValue::ReferenceTo(int slot, long long id, std::string path) {
     DataValue reference;
-    reference.value_ = Reference{slot, std::move(path)};
+    reference.value_ = Reference{slot, id, std::move(path)};
     return reference;
 }
 
@@ -66,6 +66,7 @@ const std::string& DataValue::AsString() const {
 }
 
 int DataValue::ReferenceSlot() const { return std::get<Reference>(value_).slot; }
+long long DataValue::ReferenceId() const { return std::get<Reference>(value_).id; }
 const std::string& DataValue::ReferencePath() const { return std::get<Reference>(value_).path; }
 
 std::size_t DataValue::Size() const {
@@ -108,6 +109,10 @@ const DataValue* DataValue::Find(std::string_view key) const {
     if (!members) return nullptr;
     auto it = std::lower_bound(members->begin(), members->end(), key, KeyBefore);
     return it != members->end() && it->key == key ? &it->value : nullptr;
+}
+
+DataValue* DataValue::Find(std::string_view key) {
+    return const_cast<DataValue*>(static_cast<const DataValue&>(*this).Find(key));
 }
 
 void DataValue::Add(DataValue item) {

@@ -1,10 +1,44 @@
 #include "DescriptionCompiler.h"
 
+#include <set>
+
 #include "engine/DataError.h"
 #include "engine/FieldTraits.h"
 #include "engine/TypeRegistry.h"
 
 namespace engine {
+
+// References of one file: an id, or an id with a path below it ({"id": 4, "path":
+// "Digits/Row0"}) to reach inside a template instance. The path can only be followed once the
+// instance is built.
+class DescriptionCompiler::References : public ReferenceContext {
+public:
+    explicit References(const std::unordered_map<long long, int>& slots) : slots_(slots) {}
+
+    void Compile(DataValue& reference) const override {
+        if (reference.IsNull() || reference.IsReference()) return;
+        long long id = 0;
+        std::string path;
+        const DataValue* idValue = reference.Find("id");
+        if (reference.IsWhole()) {
+            id = reference.AsInteger();
+        } else if (idValue && idValue->IsWhole()) {
+            id = idValue->AsInteger();
+            if (const DataValue* pathValue = reference.Find("path")) {
+                if (!pathValue->IsString()) Fail("the 'path' of a reference must be a string");
+                path = pathValue->AsString();
+            }
+        } else {
+            Fail("expected an object id or null, found " + std::string(reference.KindName()));
+        }
+        auto it = slots_.find(id);
+        if (it == slots_.end()) Fail("refers to object id " + std::to_string(id) + ", which this file does not have");
+        reference = DataValue::ReferenceTo(it->second, id, std::move(path));
+    }
+
+private:
+    const std::unordered_map<long long, int>& slots_;
+};
 
 namespace {
 const std::set<std::string, std::less<>> kObjectKeys = {"id",     "name",     "tag",      "active",   "position",
@@ -22,27 +56,27 @@ std::string NameOf(const DataValue& description, const std::string& fallback) {
 std::unique_ptr<FileDescription> DescriptionCompiler::CompileScene(DataValue document, std::string display) {
     auto file = std::make_unique<FileDescription>();
     file->display = std::move(display);
-    file->document = std::move(document);
-    DescriptionCompiler compiler(file->display);
-    const DataValue& scene = file->document;
-    const DataValue* objects = scene.Find("objects");
+    DescriptionCompiler compiler(*file);
+    DataValue* objects = document.Find("objects");
     if (!objects || !objects->IsList()) compiler.Fail("", "objects", "a scene file is an object with an 'objects' list");
-    for (const auto& [key, value] : scene.Members())
+    for (const auto& [key, value] : document.Members())
         if (key != "objects") compiler.Fail("", key, "unknown key in a scene file");
-    for (std::size_t i = 0; i < objects->Size(); ++i)
-        file->objects.push_back(compiler.Object((*objects)[i], "objects[" + std::to_string(i) + "]"));
+    std::vector<DataValue>& items = objects->Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        file->objects.push_back(compiler.Object(items[i], "objects[" + std::to_string(i) + "]"));
+    compiler.CompileReferences();
     return file;
 }
 
 std::unique_ptr<FileDescription> DescriptionCompiler::CompileTemplate(DataValue document, std::string display) {
     auto file = std::make_unique<FileDescription>();
     file->display = std::move(display);
-    file->document = std::move(document);
-    DescriptionCompiler compiler(file->display);
-    const DataValue* root = file->document.Find("root");
-    if (!root || file->document.Size() != 1 || !root->IsObject())
+    DescriptionCompiler compiler(*file);
+    DataValue* root = document.Find("root");
+    if (!root || document.Size() != 1 || !root->IsObject())
         compiler.Fail("", "root", "an object template file is {\"root\": {...}}");
     file->objects.push_back(compiler.Object(*root, "root"));
+    compiler.CompileReferences();
     return file;
 }
 
@@ -50,7 +84,27 @@ void DescriptionCompiler::Fail(const std::string& object, const std::string& fie
     throw DataError(display_, object, field, problem);
 }
 
-ObjectDescription DescriptionCompiler::Object(const DataValue& description, const std::string& where) {
+void DescriptionCompiler::CompileReferences() {
+    References references(slots_);
+    references.file = display_;
+    for (ObjectDescription& object : file_.objects) CompileReferences(object, references);
+}
+
+void DescriptionCompiler::CompileReferences(ObjectDescription& object, References& references) {
+    auto compile = [&](std::vector<FieldValue>& fields, const std::string& objectName) {
+        for (FieldValue& value : fields) {
+            if (!value.field->compileReferences) continue;
+            references.objectName = objectName;
+            references.field = value.key;
+            value.field->compileReferences(value.value, references);
+        }
+    };
+    for (ComponentDescription& component : object.components) compile(component.fields, object.name);
+    for (OverrideDescription& change : object.overrides) compile(change.fields, change.target);
+    for (ObjectDescription& child : object.children) CompileReferences(child, references);
+}
+
+ObjectDescription DescriptionCompiler::Object(DataValue& description, const std::string& where) {
     ObjectDescription out;
     out.name = NameOf(description, where);
     if (!description.IsObject()) Fail(where, "", "an object description must be a JSON object");
@@ -69,15 +123,19 @@ ObjectDescription DescriptionCompiler::Object(const DataValue& description, cons
     Placement(out, description);
     if (const DataValue* id = description.Find("id")) {
         if (!id->IsWhole()) Fail(out.name, "id", "an id must be a whole number");
-        out.id = id->AsInteger();
-        if (!ids_.insert(*out.id).second) Fail(out.name, "id", "id " + std::to_string(*out.id) + " is used by two objects");
+        const long long number = id->AsInteger();
+        out.slot = file_.slots;
+        if (!slots_.emplace(number, out.slot).second)
+            Fail(out.name, "id", "id " + std::to_string(number) + " is used by two objects");
+        ++file_.slots;
     }
     Components(out, description);
     Overrides(out, description);
-    if (const DataValue* children = description.Find("children")) {
+    if (DataValue* children = description.Find("children")) {
         if (!children->IsList()) Fail(out.name, "children", "expected a list of objects");
-        for (std::size_t i = 0; i < children->Size(); ++i)
-            out.children.push_back(Object((*children)[i], out.name + "/children[" + std::to_string(i) + "]"));
+        std::vector<DataValue>& items = children->Items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out.children.push_back(Object(items[i], out.name + "/children[" + std::to_string(i) + "]"));
     }
     return out;
 }
@@ -108,24 +166,25 @@ void DescriptionCompiler::Placement(ObjectDescription& out, const DataValue& des
 }
 
 std::vector<FieldValue> DescriptionCompiler::Fields(const TypeInfo* type, const std::string& typeName,
-                                                    const DataValue& fields, const std::string& objectName,
+                                                    DataValue& fields, const std::string& objectName,
                                                     const std::string& where) {
     std::vector<FieldValue> out;
-    for (const auto& [key, value] : fields.Members()) {
+    out.reserve(fields.Size());
+    for (auto& [key, value] : fields.Members()) {
         const FieldInfo* field = type ? type->FindField(key) : nullptr;
         if (!field) Fail(objectName, where + ".fields." + key, "unknown field of " + typeName);
-        out.push_back(FieldValue{field, key, &value});
+        out.push_back(FieldValue{field, key, std::move(value)});
     }
     return out;
 }
 
-void DescriptionCompiler::Components(ObjectDescription& out, const DataValue& description) {
-    const DataValue* components = description.Find("components");
+void DescriptionCompiler::Components(ObjectDescription& out, DataValue& description) {
+    DataValue* components = description.Find("components");
     if (!components) return;
     if (!components->IsList()) Fail(out.name, "components", "expected a list of components");
     for (std::size_t i = 0; i < components->Size(); ++i) {
         const std::string where = "components[" + std::to_string(i) + "]";
-        const DataValue& entry = (*components)[i];
+        DataValue& entry = components->Items()[i];
         if (!entry.IsObject()) Fail(out.name, where, "a component must be a JSON object");
         for (const auto& [key, value] : entry.Members())
             if (!kComponentKeys.contains(key)) Fail(out.name, where + "." + key, "unknown key of a component");
@@ -141,7 +200,7 @@ void DescriptionCompiler::Components(ObjectDescription& out, const DataValue& de
             if (!enabled->IsBool()) Fail(out.name, where + ".enabled", "expected true or false");
             component.enabled = enabled->AsBool();
         }
-        if (const DataValue* fields = entry.Find("fields")) {
+        if (DataValue* fields = entry.Find("fields")) {
             if (!fields->IsObject()) Fail(out.name, where + ".fields", "fields must be a JSON object");
             component.fields = Fields(type, typeName, *fields, out.name, where);
         }
@@ -149,13 +208,13 @@ void DescriptionCompiler::Components(ObjectDescription& out, const DataValue& de
     }
 }
 
-void DescriptionCompiler::Overrides(ObjectDescription& out, const DataValue& description) {
-    const DataValue* overrides = description.Find("overrides");
+void DescriptionCompiler::Overrides(ObjectDescription& out, DataValue& description) {
+    DataValue* overrides = description.Find("overrides");
     if (!overrides) return;
     if (!overrides->IsList()) Fail(out.name, "overrides", "expected a list of overrides");
     for (std::size_t i = 0; i < overrides->Size(); ++i) {
         const std::string where = "overrides[" + std::to_string(i) + "]";
-        const DataValue& entry = (*overrides)[i];
+        DataValue& entry = overrides->Items()[i];
         if (!entry.IsObject()) Fail(out.name, where, "an override must be a JSON object");
         for (const auto& [key, value] : entry.Members())
             if (!kOverrideKeys.contains(key)) Fail(out.name, where + "." + key, "unknown key of an override");
@@ -169,13 +228,13 @@ void DescriptionCompiler::Overrides(ObjectDescription& out, const DataValue& des
         if (!component || !component->IsString())
             Fail(out.name, where + ".component", "an override names the component it changes");
         change.typeName = component->AsString();
-        const DataValue* fields = entry.Find("fields");
+        DataValue* fields = entry.Find("fields");
         if (!fields || !fields->IsObject()) Fail(out.name, where + ".fields", "an override needs a 'fields' object");
         // A type that is not registered cannot be on the target: the build names that. The
         // object a field error names is the target, the last step of the path.
-        const std::string target = change.path.empty() ? out.name : change.path.substr(change.path.rfind('/') + 1);
-        if (const TypeInfo* type = TypeRegistry::Global().Find(change.typeName))
-            change.fields = Fields(type, change.typeName, *fields, target, where);
+        change.target = change.path.empty() ? out.name : change.path.substr(change.path.rfind('/') + 1);
+        change.type = TypeRegistry::Global().Find(change.typeName);
+        if (change.type) change.fields = Fields(change.type, change.typeName, *fields, change.target, where);
         out.overrides.push_back(std::move(change));
     }
 }

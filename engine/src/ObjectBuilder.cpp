@@ -1,6 +1,6 @@
 #include "ObjectBuilder.h"
 
-#include <set>
+#include <cassert>
 
 #include "engine/DataError.h"
 #include "engine/Engine.h"
@@ -10,33 +10,24 @@
 
 namespace engine {
 
-// Reads fields of one file: object references are ids of that file, or an id with a path
-// below it ({"id": 4, "path": "Digits/Row0"}) to reach inside a template instance.
+// Reads fields of one file. Its references were compiled to slots of the file's objects
+// (DescriptionCompiler), and every object is made before any field is read, so a reference is
+// one load from the scope's table; only a path below it, into a template instance, is followed.
 class ObjectBuilder::ScopeContext : public ReadContext {
 public:
     explicit ScopeContext(const Scope& scope) : scope_(scope) {}
 
     SceneObject* ResolveObject(const DataValue& reference) const override {
         if (reference.IsNull()) return nullptr;
-        long long id = 0;
-        std::string path;
-        const DataValue* idValue = reference.Find("id");
-        if (reference.IsWhole()) {
-            id = reference.AsInteger();
-        } else if (idValue && idValue->IsWhole()) {
-            id = idValue->AsInteger();
-            if (const DataValue* pathValue = reference.Find("path")) {
-                if (!pathValue->IsString()) Fail("the 'path' of a reference must be a string");
-                path = pathValue->AsString();
-            }
-        } else {
-            Fail("expected an object id or null, found " + std::string(reference.KindName()));
-        }
-        auto it = scope_.ids.find(id);
-        if (it == scope_.ids.end()) Fail("refers to object id " + std::to_string(id) + ", which this file does not have");
-        if (path.empty()) return it->second;
-        SceneObject* target = it->second->FindChild(path);
-        if (!target) Fail("refers to '" + path + "' below object id " + std::to_string(id) + ", which does not exist");
+        if (!reference.IsReference()) Fail("expected an object id or null, found " + std::string(reference.KindName()));
+        SceneObject* object = scope_.objects[static_cast<std::size_t>(reference.ReferenceSlot())];
+        assert(object && "every object of the file is made before its fields are read");
+        const std::string& path = reference.ReferencePath();
+        if (path.empty()) return object;
+        SceneObject* target = object->FindChild(path);
+        if (!target)
+            Fail("refers to '" + path + "' below object id " + std::to_string(reference.ReferenceId()) +
+                 ", which does not exist");
         return target;
     }
 
@@ -55,6 +46,7 @@ void ObjectBuilder::Fail(const Scope& scope, const std::string& object, const st
 
 void ObjectBuilder::BuildScene(const FileDescription& file) {
     Scope& scope = scopes_.front();
+    scope.objects.assign(static_cast<std::size_t>(file.slots), nullptr);
     try {
         for (const ObjectDescription& object : file.objects) CreateTree(object, nullptr, scope);
         ApplyFields();
@@ -66,6 +58,7 @@ void ObjectBuilder::BuildScene(const FileDescription& file) {
 
 SceneObject& ObjectBuilder::BuildTemplate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
     Scope& scope = scopes_.front();
+    scope.objects.assign(static_cast<std::size_t>(objectTemplate.description().slots), nullptr);
     try {
         SceneObject& root = CreateTree(objectTemplate.description().objects.front(), parent, scope);
         ApplyFields();
@@ -82,10 +75,8 @@ void ObjectBuilder::DestroyCreated() {
     created_.clear();
 }
 
-void ObjectBuilder::RegisterId(const ObjectDescription& description, SceneObject& object, Scope& scope) {
-    if (!description.id) return;
-    // Ids are unique in a file (the compiler checked); each template instance has a scope.
-    scope.ids.emplace(*description.id, &object);
+void ObjectBuilder::KeepSlot(const ObjectDescription& description, SceneObject& object, Scope& scope) {
+    if (description.slot >= 0) scope.objects[static_cast<std::size_t>(description.slot)] = &object;
 }
 
 SceneObject& ObjectBuilder::CreateTree(const ObjectDescription& description, SceneObject* parent, Scope& scope) {
@@ -107,7 +98,7 @@ SceneObject& ObjectBuilder::CreateTree(const ObjectDescription& description, Sce
         object = &scene_.CreateObject(description.name, parent);
         created_.emplace_back(object);
         ApplyPlacement(*object, description);
-        RegisterId(description, *object, scope);
+        KeepSlot(description, *object, scope);
         AddComponents(*object, description, scope);
     }
     for (const ObjectDescription& child : description.children) CreateTree(child, object, scope);
@@ -124,12 +115,13 @@ SceneObject& ObjectBuilder::CreateTemplateInstance(const ObjectDescription& desc
     TemplateRef nested = engine_.resources().LoadTemplate(description.templatePath, &context);
 
     // The template's own ids live in a scope of their own.
-    scopes_.push_back(Scope{nested->resourcePath(), {}});
+    scopes_.push_back(
+        Scope{nested->resourcePath(), std::vector<SceneObject*>(static_cast<std::size_t>(nested->description().slots))});
     Scope& inner = scopes_.back();
     SceneObject& root = CreateTree(nested->description().objects.front(), parent, inner);
     if (description.named) root.SetName(description.name);
     ApplyPlacement(root, description);
-    RegisterId(description, root, scope);
+    KeepSlot(description, root, scope);
     AddComponents(root, description, scope);
     AddOverrides(root, description, scope);
     return root;
@@ -161,7 +153,7 @@ void ObjectBuilder::AddOverrides(SceneObject& root, const ObjectDescription& des
         if (!target) Fail(scope, root.name(), entry.where + ".path", "the template has no object at '" + entry.path + "'");
         Component* component = nullptr;
         for (const auto& c : target->components())
-            if (c->typeName() == entry.typeName) {
+            if (entry.type && c->typeInfo() == entry.type) {
                 component = c.get();
                 break;
             }
@@ -180,7 +172,7 @@ void ObjectBuilder::ApplyFields() {
         context.resources = &engine_.resources();
         for (const FieldValue& value : *pending.fields) {
             context.field = value.key;
-            value.field->read(static_cast<Reflected*>(pending.component), *value.value, context);
+            value.field->read(static_cast<Reflected*>(pending.component), value.value, context);
         }
     }
     pending_.clear();

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ObjectDescription.h"
@@ -36,9 +35,11 @@ public:
     SceneObject& BuildTemplate(const ObjectTemplate& objectTemplate, SceneObject* parent);
 
 private:
+    // One file being built: a scene or template, or a template instance inside it. Its
+    // objects with an id are kept by slot, which is what the file's references name.
     struct Scope {
         std::string file;
-        std::unordered_map<long long, SceneObject*> ids;
+        std::vector<SceneObject*> objects;
     };
     struct PendingFields {
         Component* component;
@@ -54,7 +55,7 @@ private:
     void DestroyCreated();
     void AddComponents(SceneObject& object, const ObjectDescription& description, const Scope& scope);
     void AddOverrides(SceneObject& root, const ObjectDescription& description, const Scope& scope);
-    void RegisterId(const ObjectDescription& description, SceneObject& object, Scope& scope);
+    void KeepSlot(const ObjectDescription& description, SceneObject& object, Scope& scope);
     void ApplyFields();
     [[noreturn]] void Fail(const Scope& scope, const std::string& object, const std::string& field,
                            const std::string& problem) const;

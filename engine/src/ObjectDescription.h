@@ -13,15 +13,17 @@ struct FieldInfo;
 struct TypeInfo;
 
 // The compiled form of a scene or template file, made once when the store first reads it:
-// keys checked, types and fields resolved, placement read. Building objects from it does no
-// look-up by name and no structural check; what can only fail against built objects (field
-// values, references, override paths) is tried by the check build the store makes at load.
+// keys checked, types and fields resolved, placement read, references between the file's
+// objects turned into slots. Building objects from it does no look-up by name or id and no
+// structural check; what can only fail against built objects (field values, override paths,
+// the component a reference needs) is tried by the check build the store makes at load.
 
-// One field to set: resolved, its value still in the file's document.
+// One field to set: resolved, with its value as the file gave it, except that the object
+// references in it are compiled (DataValue::Kind::Reference).
 struct FieldValue {
     const FieldInfo* field;
     std::string key;
-    const DataValue* value;
+    DataValue value;
 };
 
 struct ComponentDescription {
@@ -35,7 +37,9 @@ struct ComponentDescription {
 struct OverrideDescription {
     std::string path;
     std::string typeName;
-    std::string where;  // "overrides[0]"
+    const TypeInfo* type = nullptr;  // typeName's registered type; none can be on the target
+    std::string where;   // "overrides[0]"
+    std::string target;  // the object its field errors name: the last step of the path
     std::vector<FieldValue> fields;  // resolved against typeName's registered type
 };
 
@@ -45,18 +49,19 @@ struct ObjectDescription {
     std::optional<std::string> tag;
     std::optional<bool> active;
     std::optional<glm::vec3> position, rotation, scale;
-    std::optional<long long> id;
+    // Objects with an id are numbered 0, 1, ... in file order: references name them by this
+    // slot, and a build keeps the objects it made in a table of FileDescription::slots.
+    int slot = -1;
     std::string templatePath;  // set for a template instance
     std::vector<ComponentDescription> components;
     std::vector<OverrideDescription> overrides;
     std::vector<ObjectDescription> children;
 };
 
-// A whole file: the descriptions of its root objects (one for a template), and the parsed
-// document that the field values point into.
+// A whole file: the descriptions of its root objects (one for a template).
 struct FileDescription {
     std::string display;  // the file name for errors
-    DataValue document;
+    int slots = 0;        // objects with an id
     std::vector<ObjectDescription> objects;
 };
 

@@ -265,6 +265,18 @@ void ReadRecord(const TypeInfo& type, void* record, const DataValue& value, Read
     context.field = outer;
 }
 
+void CompileRecordReferences(const TypeInfo& type, DataValue& value, ReferenceContext& context) {
+    if (!value.IsObject()) return;
+    const std::string outer = context.field;
+    for (auto& [key, item] : value.Members()) {
+        const FieldInfo* field = type.FindField(key);
+        if (!field || !field->compileReferences) continue;
+        context.field = outer + "." + key;
+        field->compileReferences(item, context);
+    }
+    context.field = outer;
+}
+
 DataValue WriteRecord(const TypeInfo& type, const void* record, const WriteContext& context) {
     DataValue out = DataValue::Object();
     for (const FieldInfo& field : type.fields) out.Set(field.name, field.write(record, context));

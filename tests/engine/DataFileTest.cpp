@@ -21,6 +21,21 @@ ENGINE_REFLECT(TestNumbers, "TestNumbers") {
     ENGINE_FIELDS(type, values, name, kind);
 }
 
+// References inside a list and inside records of a list, which the store compiles to slots of
+// the file's objects along with the plain ones.
+struct ProbeLink {
+    engine::Handle<SceneObject> to;
+    int weight = 0;
+};
+ENGINE_REFLECT(ProbeLink, "ProbeLink") { ENGINE_FIELDS(type, to, weight); }
+
+class ReferenceProbe : public engine::Behaviour {
+public:
+    std::vector<engine::Handle<SceneObject>> targets;
+    std::vector<ProbeLink> links;
+};
+ENGINE_REFLECT(ReferenceProbe, "ReferenceProbe") { ENGINE_FIELDS(type, targets, links); }
+
 TEST_F(EngineTest, ATemplateCopyRefersToItsOwnObjects) {
     auto pair = engine().resources().LoadTemplate("Templates/Pair");
     ASSERT_TRUE(pair);
@@ -119,6 +134,52 @@ TEST_F(EngineTest, AKeyGivenTwiceKeepsTheValueGivenLast) {
     EXPECT_EQ(copy.name(), "B");
     EXPECT_EQ(copy.FindComponent<Linker>()->number, 2);
     EXPECT_EQ(copy.FindComponent<Linker>()->numbers, (std::vector<int>{3, 4}));
+}
+
+TEST_F(EngineTest, ReferencesInListsAndRecordsLeadToTheCopysOwnObjects) {
+    const engine::TemplateRef made = engine().resources().CompileTemplate("Refs.json", R"({"root": {"id": 1,
+        "name": "Root", "components": [{"type": "ReferenceProbe", "fields": {"targets": [3, null, 1],
+        "links": [{"to": 2, "weight": 4}, {"to": {"id": 4, "path": "Inner"}}]}}],
+        "children": [{"id": 2, "name": "Two"}, {"id": 3, "name": "Three"},
+                     {"id": 4, "template": "Templates/Pair", "name": "Nested"}]}})");
+    for (int copy = 0; copy < 2; ++copy) {
+        SceneObject& root = scene().Instantiate(*made);
+        const auto& probe = *root.FindComponent<ReferenceProbe>();
+        ASSERT_EQ(probe.targets.size(), 3u);
+        EXPECT_EQ(probe.targets[0].Get(), root.FindChild("Three"));
+        EXPECT_EQ(probe.targets[1].Get(), nullptr);
+        EXPECT_EQ(probe.targets[2].Get(), &root);
+        ASSERT_EQ(probe.links.size(), 2u);
+        EXPECT_EQ(probe.links[0].to.Get(), root.FindChild("Two"));
+        EXPECT_EQ(probe.links[0].weight, 4);
+        EXPECT_EQ(probe.links[1].to.Get(), root.FindChild("Nested/Inner"));
+    }
+
+    struct Case {
+        const char* fields;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"("targets": [1, 9])", "targets[1]", "refers to object id 9, which this file does not have"},
+        {R"("links": [{"to": 1}, {"weight": 2, "to": 8}])", "links[1].to", "refers to object id 8"},
+        {R"("targets": ["One"])", "targets[0]", "expected an object id or null, found a string"},
+        {R"("targets": [{"id": 1, "path": 5}])", "targets[0]", "the 'path' of a reference must be a string"},
+        {R"("targets": [{"id": 1, "path": "Nowhere"}])", "targets[0]",
+         "refers to 'Nowhere' below object id 1, which does not exist"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"root": {"id": 1, "name": "Root", "components": [)") +
+                                 R"({"type": "ReferenceProbe", "fields": {)" + c.fields + "}}]}}";
+        try {
+            engine().resources().CompileTemplate("Refs.json", text);
+            ADD_FAILURE() << c.fields << " compiled";
+        } catch (const engine::DataError& error) {
+            EXPECT_EQ(error.objectName(), "Root") << error.what();
+            EXPECT_EQ(error.field(), c.field) << error.what();
+            EXPECT_NE(error.problem().find(c.problem), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST_F(EngineTest, ResourcePathsMayNotLeaveTheirRoot) {

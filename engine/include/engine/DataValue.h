@@ -23,7 +23,7 @@ struct DataMember;
 //   Unsigned, so that 2^64-1 is not taken for -1. Other numbers are doubles, and finite.
 // - A Reference is made only by the store's compiler, from an object id of the file; it
 //   names the object by its slot in the file (see ObjectDescription::slot), and perhaps a path
-//   below it. A parsed file holds none.
+//   below it. A parsed file holds none. It keeps the id for messages.
 class DataValue {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, List, Object, Reference };
@@ -43,7 +43,7 @@ public:
     DataValue(const char* value) : value_(std::string(value)) {}
     static DataValue List();
     static DataValue Object();
-    static DataValue ReferenceTo(int slot, std::string path);
+    static DataValue ReferenceTo(int slot, long long id, std::string path);
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
     bool IsNull() const { return kind() == Kind::Null; }
@@ -65,6 +65,7 @@ public:
     double AsDouble() const;
     const std::string& AsString() const;
     int ReferenceSlot() const;
+    long long ReferenceId() const;
     const std::string& ReferencePath() const;
 
     // The items of a list or the members of an object; 0 for anything else.
@@ -75,6 +76,7 @@ public:
     const std::vector<DataMember>& Members() const;        // of an object, ordered by key
     std::vector<DataMember>& Members();
     const DataValue* Find(std::string_view key) const;     // of an object; null when absent
+    DataValue* Find(std::string_view key);
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
     void Add(DataValue item);                      // to a list
@@ -91,6 +93,7 @@ public:
 private:
     struct Reference {
         int slot = -1;
+        long long id = 0;
         std::string path;
         bool operator==(const Reference&) const = default;
     };

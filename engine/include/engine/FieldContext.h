@@ -21,9 +21,18 @@ public:
     ResourceStore* resources = nullptr;
 
     [[noreturn]] void Fail(const std::string& problem) const;
-    // Resolves a reference to an object of the same file: null for null, an error where the
-    // context has no objects to refer to (a data asset).
+    // The object a reference leads to: null for null. Scene and template files hold their
+    // references compiled (ReferenceContext); anywhere else, such as in a data asset, there
+    // are no objects to refer to and anything but null is an error.
     virtual SceneObject* ResolveObject(const DataValue& reference) const;
+};
+
+// What a field needs while its scene or template file is compiled: the references it holds,
+// written as object ids, become references to slots of the file's objects, so that building
+// a copy of the file looks no id up. A reference that leads nowhere fails here.
+class ReferenceContext : public ReadContext {
+public:
+    virtual void Compile(DataValue& reference) const = 0;
 };
 
 // How a field is written out: for the runner's dump (references as paths) or for a copy.

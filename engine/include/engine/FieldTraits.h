@@ -28,15 +28,29 @@ struct TypeInfo;
 // Records (plain structs inside lists) are read through their registered type.
 const TypeInfo& RequireRecordType(std::type_index type, const ReadContext* context);
 void ReadRecord(const TypeInfo& type, void* record, const DataValue& value, ReadContext& context);
+void CompileRecordReferences(const TypeInfo& type, DataValue& value, ReferenceContext& context);
 DataValue WriteRecord(const TypeInfo& type, const void* record, const WriteContext& context);
 const std::string& RecordTypeName(std::type_index type);
 
+// Traits that may hold object references have CompileReferences, which the store's compiler
+// calls on the field's value before any copy is built; it leaves a value it cannot make sense
+// of to Read, which names the problem.
 template <class T, class Enable = void>
+struct FieldTraits;
+template <class V>
+concept HoldsReferences = requires(DataValue& value, ReferenceContext& context) {
+    FieldTraits<V>::CompileReferences(value, context);
+};
+
+template <class T, class Enable>
 struct FieldTraits {
     // Anything else must be a registered record type.
     static std::string TypeName() { return RecordTypeName(typeid(T)); }
     static void Read(T& out, const DataValue& v, ReadContext& c) {
         ReadRecord(RequireRecordType(typeid(T), &c), &out, v, c);
+    }
+    static void CompileReferences(DataValue& v, ReferenceContext& c) {
+        CompileRecordReferences(RequireRecordType(typeid(T), &c), v, c);
     }
     static DataValue Write(const T& in, const WriteContext& c) {
         return WriteRecord(RequireRecordType(typeid(T), nullptr), &in, c);
@@ -132,6 +146,18 @@ struct FieldTraits<std::vector<T>> {
         c.field = field;
         out = std::move(items);
     }
+    static void CompileReferences(DataValue& v, ReferenceContext& c)
+        requires HoldsReferences<T>
+    {
+        if (!v.IsList()) return;
+        const std::string field = c.field;
+        std::vector<DataValue>& items = v.Items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            c.field = field + "[" + std::to_string(i) + "]";
+            FieldTraits<T>::CompileReferences(items[i], c);
+        }
+        c.field = field;
+    }
     static DataValue Write(const std::vector<T>& in, const WriteContext& c) {
         DataValue list = DataValue::List();
         for (const T& item : in) list.Add(FieldTraits<T>::Write(item, c));
@@ -160,6 +186,7 @@ struct FieldTraits<Handle<T>> {
             out = component;
         }
     }
+    static void CompileReferences(DataValue& v, ReferenceContext& c) { c.Compile(v); }
     static DataValue Write(const Handle<T>& in, const WriteContext& c) {
         if constexpr (std::is_same_v<T, SceneObject>) return c.ReferTo(in.Get());
         else return c.ReferTo(in ? &in->object() : nullptr);

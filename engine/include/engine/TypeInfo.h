@@ -15,6 +15,7 @@ namespace engine {
 
 class Reflected;
 class ReadContext;
+class ReferenceContext;
 class WriteContext;
 
 // The argument of an operation called by name: none, or one bool, int, float or string.
@@ -31,6 +32,8 @@ struct FieldInfo {
     std::string (*typeName)() = nullptr;
     std::function<void(void* instance, const DataValue& value, ReadContext& context)> read;
     std::function<DataValue(const void* instance, const WriteContext& context)> write;
+    // Set for fields whose values may hold object references (see ReferenceContext).
+    std::function<void(DataValue& value, ReferenceContext& context)> compileReferences;
     // A reference the game cannot do without once the object is in play. A template may leave
     // it to the template that nests it; --validate checks it on every scene and on every
     // template that is copied whole (a level, a pool's copy).

@@ -92,6 +92,7 @@ public:
             const T* self = static_cast<const T*>(detail::SelfFromInstance<T>(const_cast<void*>(instance)));
             return FieldTraits<V>::Write(self->*member, context);
         };
+        if constexpr (HoldsReferences<V>) field.compileReferences = &FieldTraits<V>::CompileReferences;
         info_.fields.push_back(std::move(field));
         return *this;
     }
