@@ -28,19 +28,18 @@ class DataValue {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, List, Object, Reference };
 
+    // Defined below, where DataMember is complete: a constructor may have to destroy the
+    // member it was making, and that takes the whole type.
     DataValue() = default;
-    DataValue(std::nullptr_t) {}
-    DataValue(bool value) : value_(value) {}
+    DataValue(std::nullptr_t);
+    DataValue(bool value);
     template <class I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-    DataValue(I value) {
-        if constexpr (std::is_signed_v<I>) value_ = static_cast<long long>(value);
-        else value_ = static_cast<unsigned long long>(value);
-    }
-    DataValue(double value) : value_(value) {}
-    DataValue(float value) : value_(static_cast<double>(value)) {}
-    DataValue(std::string value) : value_(std::move(value)) {}
-    DataValue(const char* value) : value_(std::string(value)) {}
+    DataValue(I value);
+    DataValue(double value);
+    DataValue(float value);
+    DataValue(std::string value);
+    DataValue(const char* value);
     static DataValue List();
     static DataValue Object();
     static DataValue ReferenceTo(int slot, long long id, std::string path);
@@ -108,5 +107,18 @@ struct DataMember {
     DataValue value;
     bool operator==(const DataMember&) const = default;
 };
+
+inline DataValue::DataValue(std::nullptr_t) {}
+inline DataValue::DataValue(bool value) : value_(value) {}
+template <class I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
+inline DataValue::DataValue(I value) {
+    if constexpr (std::is_signed_v<I>) value_ = static_cast<long long>(value);
+    else value_ = static_cast<unsigned long long>(value);
+}
+inline DataValue::DataValue(double value) : value_(value) {}
+inline DataValue::DataValue(float value) : value_(static_cast<double>(value)) {}
+inline DataValue::DataValue(std::string value) : value_(std::move(value)) {}
+inline DataValue::DataValue(const char* value) : value_(std::string(value)) {}
 
 }  // namespace engine
