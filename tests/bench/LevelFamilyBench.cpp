@@ -1,69 +1,27 @@
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "BenchFigures.h"
+#include "LevelFamily.h"
+
 #include "core/level/LevelBrain.h"
 #include "engine/Engine.h"
 #include "engine/physics/ContactSystem.h"
 
-// A family of levels made from Level_1 with its gates, obstacles and barriers copied one
-// track length after another, so that a level of 200 copies is 200 times as long and holds 200
-// times as many colliders at the same density. A running frame should cost in proportion.
+// A running frame of the level family (LevelFamily.h) should cost in proportion to the
+// level's size.
 namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kRunFrames = 150;
-constexpr float kTrackLength = 100.0f;
-constexpr int kIdStride = 1000;
-
-nlohmann::json ReadJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return nlohmann::json::parse(in);
-}
-
-void Shift(nlohmann::json& object, float dz) {
-    if (!object.contains("position")) object["position"] = {0, 0, 0};
-    object["position"][2] = object["position"][2].get<float>() + dz;
-}
-
-// Level_1's template with `copies` sections of track; the finish, the boss and the arena move
-// to the end of the last one.
-nlohmann::json MakeLevel(int copies) {
-    nlohmann::json level = ReadJson(std::filesystem::path(DR_ASSETS_DIR) / "Levels/Templates/Level_1.json");
-    const float extra = kTrackLength * static_cast<float>(copies - 1);
-    for (auto& child : level["root"]["children"]) {
-        const std::string name = child["name"];
-        if (name == "Gates" || name == "Obstacles" || name == "Barriers") {
-            const nlohmann::json originals = child["children"];
-            for (int copy = 1; copy < copies; ++copy)
-                for (nlohmann::json item : originals) {
-                    item["id"] = item["id"].get<int>() + kIdStride * copy;
-                    Shift(item, kTrackLength * static_cast<float>(copy));
-                    child["children"].push_back(std::move(item));
-                }
-        } else if (name == "Track") {
-            Shift(child, extra / 2.0f);
-            auto& ground = child["children"][0];
-            ground["scale"][2] = ground["scale"][2].get<float>() + extra;
-        } else if (name == "FinishGate" || name == "Boss" || name == "Arena" || name == "BossCamera") {
-            Shift(child, extra);
-        }
-    }
-    return level;
-}
 
 // A resource root that overlays Level_1's template with the generated one.
 std::filesystem::path WriteOverlay(int copies) {
     const auto root = std::filesystem::temp_directory_path() / ("dr-level-family-" + std::to_string(copies));
-    std::filesystem::create_directories(root / "Levels/Templates");
-    std::ofstream(root / "Levels/Templates/Level_1.json") << MakeLevel(copies).dump();
+    bench::WriteLevelFamilyOverlay(DR_ASSETS_DIR, copies, root);
     return root;
 }
 
