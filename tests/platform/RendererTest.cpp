@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/Window.h"
@@ -122,6 +124,14 @@ TEST_F(RendererTest, DrawsTheSceneSkyAndUiWhereTheyBelong) {
             yellow += p.r > 200 && p.g > 200 && p.b < 60;
         }
     EXPECT_GT(yellow, 500) << "the label's glyphs are drawn in its rectangle";
+
+    // The sky is kept from frame to frame while the view only travels; turned to look up, the
+    // horizon's pixel shows the top colour at once.
+    engine::SceneObject& eye = engine_->System<engine::CameraSystem>().mainCamera()->object();
+    eye.SetLocalEulerAngles(eye.localEulerAngles() + glm::vec3(-60, 0, 0));
+    Shoot();
+    const Pixel raised = At(50, 638);
+    EXPECT_GT(raised.b - raised.r, 80) << "looking up, the middle of the view is high in the sky";
 }
 
 TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {

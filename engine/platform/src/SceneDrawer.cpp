@@ -94,6 +94,15 @@ void main() {
 }
 )";
 
+// The kept sky picture onto the pixels no body covered: one fetch a pixel.
+const char* kSkyCopyFragment = R"(
+uniform sampler2D uSky;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uSky, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 // Glyphs of texts in the world. The field's edge is at 0.5; its width on screen comes from
 // the derivatives, so edges stay one pixel soft however near or far the text is.
 const char* kTextVertex = R"(
@@ -179,6 +188,7 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
       meshes_(instanceBuffer_),
       meshProgram_(dialect, "mesh", kMeshVertex, kMeshFragment),
       skyProgram_(dialect, "sky", kSkyVertex, kSkyFragment),
+      skyCopyProgram_(dialect, "sky copy", kSkyVertex, kSkyCopyFragment),
       dialect_(dialect) {
     meshUniforms_ = {meshProgram_.Uniform("uViewProjection"), meshProgram_.Uniform("uLightDirection"),
                      meshProgram_.Uniform("uSkyAmbient"),     meshProgram_.Uniform("uGroundAmbient"),
@@ -191,6 +201,7 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
                     skyProgram_.Uniform("uHorizon"),
                     skyProgram_.Uniform("uBottom"),
                     skyProgram_.Uniform("uExponent")};
+    skyCopyTexture_ = skyCopyProgram_.Uniform("uSky");
     glGenVertexArrays(1, &skyVertexArray_);
     glGenVertexArrays(1, &textVertexArray_);
     glGenBuffers(1, &textBuffer_);
@@ -222,6 +233,8 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
 }
 
 SceneDrawer::~SceneDrawer() {
+    glDeleteFramebuffers(1, &skyFramebuffer_);
+    glDeleteTextures(1, &skyTexture_);
     glDeleteVertexArrays(1, &particleVertexArray_);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &skyVertexArray_);
@@ -358,6 +371,46 @@ void SceneDrawer::DrawParticles(const std::vector<ParticleInstance>& quads, cons
 
 void SceneDrawer::DrawSky(const DrawList& list) {
     glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    // The sky depends on where the view looks, not where it stands: a camera that only travels,
+    // as it does along the track, sees the same sky every frame. Its gradient (a power per
+    // pixel, a third of a frame on software GL) is drawn into a picture when the view turns,
+    // the field of view or the colours change, and each frame copies that picture's pixels.
+    SkyKey key{glm::mat3(list.view), list.projection, list.sky.top, list.sky.horizon, list.sky.bottom,
+               list.sky.exponent, list.viewportSize};
+    if (!skyTexture_ || !(key == skyKey_)) {
+        RenderSky(list);
+        skyKey_ = key;
+    }
+    skyCopyProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    glUniform1i(skyCopyTexture_, 0);
+    glBindVertexArray(skyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_BLEND);
+}
+
+void SceneDrawer::RenderSky(const DrawList& list) {
+    const glm::ivec2 size = list.viewportSize;
+    if (!skyTexture_ || size != skySize_) {
+        if (!skyTexture_) {
+            glGenTextures(1, &skyTexture_);
+            glGenFramebuffers(1, &skyFramebuffer_);
+        }
+        glBindTexture(GL_TEXTURE_2D, skyTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        skySize_ = size;
+    }
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, skyFramebuffer_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
+    glDisable(GL_DEPTH_TEST);
     skyProgram_.Use();
     glUniformMatrix4fv(skyUniforms_.inverseViewProjection, 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(list.projection * list.view)));
@@ -366,10 +419,10 @@ void SceneDrawer::DrawSky(const DrawList& list) {
     glUniform4fv(skyUniforms_.horizon, 1, glm::value_ptr(list.sky.horizon));
     glUniform4fv(skyUniforms_.bottom, 1, glm::value_ptr(list.sky.bottom));
     glUniform1f(skyUniforms_.exponent, list.sky.exponent);
-    glDisable(GL_BLEND);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_BLEND);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace engine::platform

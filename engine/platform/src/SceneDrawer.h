@@ -31,6 +31,7 @@ public:
 
 private:
     void DrawSky(const DrawList& list);
+    void RenderSky(const DrawList& list);
     void DrawMeshes(const DrawBatch& batch);
     void DrawTexts(const DrawList& list, const DrawBatch& batch);
     // Particles turn to the camera; shadows lie flat on the ground, the same quads turned.
@@ -51,6 +52,21 @@ private:
     MeshLibrary meshes_;
     ShaderProgram meshProgram_;
     ShaderProgram skyProgram_;
+    ShaderProgram skyCopyProgram_;
+    GLint skyCopyTexture_ = -1;
+    // What the kept sky picture was drawn for.
+    struct SkyKey {
+        glm::mat3 turn{0.0f};
+        glm::mat4 projection{0.0f};
+        glm::vec4 top{0.0f}, horizon{0.0f}, bottom{0.0f};
+        float exponent = 0.0f;
+        glm::ivec2 size{0};
+        bool operator==(const SkyKey&) const = default;
+    };
+    SkyKey skyKey_;
+    GLuint skyTexture_ = 0;
+    GLuint skyFramebuffer_ = 0;
+    glm::ivec2 skySize_{0};
     // Made on first use: start-up pays the driver's shader compiler only for what it draws.
     GlslDialect dialect_;
     std::unique_ptr<ShaderProgram> textProgram_;

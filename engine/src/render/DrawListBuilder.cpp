@@ -68,14 +68,21 @@ bool ScreenRectOf(const SceneObject& object, glm::vec2& min, glm::vec2& max) {
     return true;
 }
 
+// Whether a canvas lies inside another one's subtree, which paints it: canvases are few and
+// shallow, so asking each frame costs a few steps up.
+bool UnderAnotherCanvas(const SceneObject& object, const TypeInfo* canvas) {
+    for (const SceneObject* up = object.parent(); up; up = up->parent())
+        for (const auto& owned : up->components())
+            if (owned->typeInfo() == canvas && owned->enabled() && !owned->destroyed()) return true;
+    return false;
+}
+
 }  // namespace
 
 DrawListBuilder::DrawListBuilder(Engine& engine, MeshRegistry& meshes) : engine_(&engine), meshes_(&meshes) {
     auto& registry = TypeRegistry::Global();
-    types_ = {registry.Find(typeid(MeshDrawer)), registry.Find(typeid(ModelDrawer)),
-              registry.Find(typeid(ParticleEmitter)), registry.Find(typeid(BlobShadow)),
-              registry.Find(typeid(WorldText)), registry.Find(typeid(Canvas)),
-              registry.Find(typeid(Image)), registry.Find(typeid(Text))};
+    types_ = {registry.Find(typeid(ParticleEmitter)), registry.Find(typeid(Canvas)), registry.Find(typeid(Image)),
+              registry.Find(typeid(Text))};
 }
 
 void DrawListBuilder::SetFont(const FontData* font, int texture) {
@@ -89,9 +96,21 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     unsorted_.clear();
     textRanges_.clear();
     uiItems_.clear();
+    canvasEmitters_.clear();
     SetUpView(viewportSize, out);
-    for (const SceneObject* root : engine_->scene().roots())
-        if (!root->destroyed()) Visit(*root, glm::mat4(1.0f), 0, false, out);
+    const Scene& scene = engine_->scene();
+    // The UI first, so the world's particles know which emitters live on a canvas.
+    for (const Canvas* canvas : scene.Active<Canvas>())
+        if (!UnderAnotherCanvas(canvas->object(), types_.canvas)) VisitUi(canvas->object(), canvas->drawOrder);
+    if (out.hasCamera) {
+        for (const MeshDrawer* drawer : scene.Active<MeshDrawer>()) AddMesh(*drawer, out);
+        for (const ModelDrawer* drawer : scene.Active<ModelDrawer>()) AddModel(*drawer, out);
+        for (const WorldText* text : scene.Active<WorldText>()) AddWorldText(*text, out);
+        for (const BlobShadow* shadow : scene.Active<BlobShadow>()) AddShadow(*shadow, out);
+        for (const ParticleEmitter* emitter : scene.Active<ParticleEmitter>())
+            if (std::find(canvasEmitters_.begin(), canvasEmitters_.end(), emitter) == canvasEmitters_.end())
+                AddParticles(*emitter, out);
+    }
 
     SortItems();
     bool skyPlaced = false;
@@ -214,47 +233,33 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
     planes_[5] = m[3] - m[2];
 }
 
-void DrawListBuilder::Visit(const SceneObject& object, const glm::mat4& parentWorld, int canvasOrder,
-                            bool inCanvas, DrawList& out) {
+void DrawListBuilder::VisitUi(const SceneObject& object, int canvasOrder) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
-    const glm::mat4 world = parentWorld * object.LocalMatrix();
     for (const auto& owned : object.components()) {
         const Component* c = owned.get();
         if (c->destroyed() || !c->enabled()) continue;
         const TypeInfo* type = c->typeInfo();
         if (!type) continue;
-        if (type == types_.mesh) {
-            if (out.hasCamera) AddMesh(*static_cast<const MeshDrawer*>(c), world, out);
-        } else if (type == types_.model) {
-            if (out.hasCamera) AddModel(*static_cast<const ModelDrawer*>(c), world, out);
+        const int sequence = static_cast<int>(uiItems_.size());
+        if (type == types_.image) {
+            uiItems_.push_back({canvasOrder, sequence, static_cast<const Image*>(c), nullptr, nullptr});
+        } else if (type == types_.text) {
+            uiItems_.push_back({canvasOrder, sequence, nullptr, static_cast<const Text*>(c), nullptr});
         } else if (type == types_.particles) {
             const auto* emitter = static_cast<const ParticleEmitter*>(c);
-            if (inCanvas)
-                uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, nullptr, emitter});
-            else if (out.hasCamera)
-                AddParticles(*emitter, out);
-        } else if (type == types_.shadow) {
-            const auto* shadow = static_cast<const BlobShadow*>(c);
-            // A hair above the ground, so the disc never fights the surface it lies on.
-            const glm::vec3 at(world[3].x, shadow->groundHeight + 0.02f, world[3].z);
-            if (out.hasCamera && Visible(at, glm::vec3(shadow->radius, 0.0f, shadow->radius)))
-                out.shadows.push_back({at, shadow->radius * 2.0f, {0.0f, 0.0f, 0.0f, shadow->opacity}});
-        } else if (type == types_.worldText) {
-            if (out.hasCamera) AddWorldText(*static_cast<const WorldText*>(c), world, out);
-        } else if (type == types_.canvas) {
-            if (!inCanvas) canvasOrder = static_cast<const Canvas*>(c)->drawOrder;
-            inCanvas = true;
-        } else if (!inCanvas) {
-            continue;
-        } else if (type == types_.image) {
-            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), static_cast<const Image*>(c), nullptr,
-                                nullptr});
-        } else if (type == types_.text) {
-            uiItems_.push_back({canvasOrder, static_cast<int>(uiItems_.size()), nullptr, static_cast<const Text*>(c),
-                                nullptr});
+            uiItems_.push_back({canvasOrder, sequence, nullptr, nullptr, emitter});
+            canvasEmitters_.push_back(emitter);
         }
     }
-    for (const SceneObject* child : object.children()) Visit(*child, world, canvasOrder, inCanvas, out);
+    for (const SceneObject* child : object.children()) VisitUi(*child, canvasOrder);
+}
+
+void DrawListBuilder::AddShadow(const BlobShadow& shadow, DrawList& out) {
+    const glm::mat4& world = shadow.object().LocalToWorld();
+    // A hair above the ground, so the disc never fights the surface it lies on.
+    const glm::vec3 at(world[3].x, shadow.groundHeight + 0.02f, world[3].z);
+    if (Visible(at, glm::vec3(shadow.radius, 0.0f, shadow.radius)))
+        out.shadows.push_back({at, shadow.radius * 2.0f, {0.0f, 0.0f, 0.0f, shadow.opacity}});
 }
 
 void DrawListBuilder::WarnOnce(const std::string& what, const std::string& message) {
@@ -310,8 +315,31 @@ int DrawListBuilder::LoadModel(std::string_view resourcePath, const SceneObject*
     return -1;
 }
 
-void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, DrawList& out) {
-    int mesh = Resolve(drawer);
+// The axis-aligned box around a local box carried through `world`.
+static void WorldBox(const glm::mat4& world, const Bounds& local, glm::vec3& center, glm::vec3& extents) {
+    center = glm::vec3(world * glm::vec4(local.center(), 1.0f));
+    const glm::mat3 turn(world);
+    const glm::vec3 e = local.extents();
+    extents = glm::abs(turn[0]) * e.x + glm::abs(turn[1]) * e.y + glm::abs(turn[2]) * e.z;
+}
+
+void DrawListBuilder::AddMesh(const MeshDrawer& drawer, DrawList& out) {
+    const int mesh = Resolve(drawer);
+    const SceneObject& object = drawer.object();
+    const glm::mat4& world = object.LocalToWorld();
+    auto& kept = drawer.resolved_;
+    if (mesh >= 0) {
+        // A still body keeps its box: culling it costs one test and no matrix work.
+        if (kept.boxStamp != object.worldStamp() || kept.boxMesh != mesh) {
+            WorldBox(world, meshes_->bounds(mesh), kept.center, kept.extents);
+            kept.boxStamp = object.worldStamp();
+            kept.boxMesh = mesh;
+        }
+        if (!Visible(kept.center, kept.extents)) {
+            ++out.culled;
+            return;
+        }
+    }
     MeshInstance instance;
     instance.model = world;
     int texture = -1;
@@ -327,23 +355,18 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, const glm::mat4& world, 
             texture = material->textureId_;
         }
     }
-    Bounds local;
     if (mesh >= 0) {
-        local = meshes_->bounds(mesh);
-    } else {
-        // A mesh made elsewhere than here still has authored bounds: a see-through box stands
-        // in, so the object is seen where it is and as large as it is without hiding what is
-        // behind it.
-        mesh = meshes_->cube();
-        instance.model = glm::scale(glm::translate(world, drawer.boundsCenter), drawer.boundsSize);
-        local = meshes_->bounds(mesh);
-        instance.color.a *= kStandInOpacity;
-        texture = -1;
+        AddVisibleBody(mesh, texture, instance, kept.center);
+        return;
     }
-    AddBody(mesh, texture, instance, local, out);
+    // A mesh made elsewhere than here still has authored bounds: a see-through box stands in,
+    // so the object is seen where it is and as large as it is without hiding what is behind it.
+    instance.model = glm::scale(glm::translate(world, drawer.boundsCenter), drawer.boundsSize);
+    instance.color.a *= kStandInOpacity;
+    AddBody(meshes_->cube(), -1, instance, meshes_->bounds(meshes_->cube()), out);
 }
 
-void DrawListBuilder::AddModel(const ModelDrawer& drawer, const glm::mat4& world, DrawList& out) {
+void DrawListBuilder::AddModel(const ModelDrawer& drawer, DrawList& out) {
     auto& resolved = drawer.resolved_;
     if (resolved.registry != meshes_->serial() || resolved.name != drawer.model) {
         resolved.registry = meshes_->serial();
@@ -351,7 +374,19 @@ void DrawListBuilder::AddModel(const ModelDrawer& drawer, const glm::mat4& world
         resolved.id = LoadModel(drawer.model, &drawer.object());
     }
     if (resolved.id < 0) return;
-    for (const MeshRegistry::Part& part : meshes_->parts(resolved.id)) {
+    const SceneObject& object = drawer.object();
+    const glm::mat4& world = object.LocalToWorld();
+    const auto& parts = meshes_->parts(resolved.id);
+    if (resolved.boxStamp != object.worldStamp() || resolved.boxModel != resolved.id) {
+        WorldBox(world, meshes_->modelBounds(resolved.id), resolved.center, resolved.extents);
+        resolved.boxStamp = object.worldStamp();
+        resolved.boxModel = resolved.id;
+    }
+    if (!Visible(resolved.center, resolved.extents)) {
+        out.culled += static_cast<std::uint32_t>(parts.size());
+        return;
+    }
+    for (const MeshRegistry::Part& part : parts) {
         MeshInstance instance;
         instance.model = world * part.transform;
         instance.color = part.color * drawer.color;
@@ -361,15 +396,16 @@ void DrawListBuilder::AddModel(const ModelDrawer& drawer, const glm::mat4& world
 
 void DrawListBuilder::AddBody(int mesh, int texture, const MeshInstance& instance, const Bounds& local,
                               DrawList& out) {
-    const glm::mat4& world = instance.model;
-    const glm::vec3 center = glm::vec3(world * glm::vec4(local.center(), 1.0f));
-    const glm::mat3 turn(world);
-    const glm::vec3 e = local.extents();
-    const glm::vec3 extents = glm::abs(turn[0]) * e.x + glm::abs(turn[1]) * e.y + glm::abs(turn[2]) * e.z;
+    glm::vec3 center, extents;
+    WorldBox(instance.model, local, center, extents);
     if (!Visible(center, extents)) {
         ++out.culled;
         return;
     }
+    AddVisibleBody(mesh, texture, instance, center);
+}
+
+void DrawListBuilder::AddVisibleBody(int mesh, int texture, const MeshInstance& instance, const glm::vec3& center) {
     const float depth = glm::dot(center - eye_, forward_);
     const bool transparent = instance.color.a < 1.0f;
     items_.push_back({transparent ? TransparentKey(mesh, texture, depth) : OpaqueKey(mesh, texture, depth),
@@ -377,28 +413,41 @@ void DrawListBuilder::AddBody(int mesh, int texture, const MeshInstance& instanc
     unsorted_.push_back(instance);
 }
 
-void DrawListBuilder::AddWorldText(const WorldText& text, const glm::mat4& world, DrawList& out) {
+void DrawListBuilder::AddWorldText(const WorldText& text, DrawList& out) {
     if (!font_ || text.text.empty()) return;
-    glyphs_.clear();
-    font_->Layout(text.text, text.size, text.alignment, glm::vec2(0.0f), glm::vec2(0.0f), glyphs_);
-    if (glyphs_.empty()) return;
+    // The block's box is laid out again only when what it comes from changes, so a text out
+    // of view is dropped before its glyphs are.
+    auto& block = text.block_;
+    if (block.font != font_ || block.size != text.size || block.alignment != text.alignment || block.text != text.text) {
+        glyphs_.clear();
+        font_->Layout(text.text, text.size, text.alignment, glm::vec2(0.0f), glm::vec2(0.0f), glyphs_);
+        block.lo = glm::vec2(1e30f);
+        block.hi = glm::vec2(-1e30f);
+        for (const GlyphQuad& g : glyphs_) {
+            block.lo = glm::min(block.lo, g.min);
+            block.hi = glm::max(block.hi, g.max);
+        }
+        block.font = font_;
+        block.size = text.size;
+        block.alignment = text.alignment;
+        block.text = text.text;
+    }
+    if (block.lo.x > block.hi.x) return;  // no glyph to draw
+    const glm::mat4& world = text.object().LocalToWorld();
     glm::vec3 origin(world[3]), right(world[0]), up(world[1]);
     if (text.faceCamera) {
         right = cameraRight_ * glm::length(glm::vec3(world[0]));
         up = cameraUp_ * glm::length(glm::vec3(world[1]));
     }
     // A rough test on the block's box is enough: texts are small.
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (const GlyphQuad& g : glyphs_) {
-        lo = glm::min(lo, g.min);
-        hi = glm::max(hi, g.max);
-    }
-    const glm::vec2 mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    const glm::vec2 mid = (block.lo + block.hi) * 0.5f, half = (block.hi - block.lo) * 0.5f;
     const glm::vec3 center = origin + right * mid.x + up * mid.y;
     if (!Visible(center, glm::abs(right) * half.x + glm::abs(up) * half.y)) {
         ++out.culled;
         return;
     }
+    glyphs_.clear();
+    font_->Layout(text.text, text.size, text.alignment, glm::vec2(0.0f), glm::vec2(0.0f), glyphs_);
     const auto first = static_cast<std::uint32_t>(out.textVertices.size());
     const float reach = std::clamp(text.outlineWidth * font_->pixelHeight() / font_->distanceRange(), 0.0f, 0.45f);
     const glm::vec4 outline(glm::vec3(text.outlineColor), reach);

@@ -140,6 +140,49 @@ TEST_F(DrawListTest, WorldMatricesComeDownTheHierarchyAndInactiveBranchesAreSkip
     EXPECT_NEAR(list.instances[0].model[3].z, 8.0f, 1e-5f) << "turned 90 degrees, x becomes -z, scaled by 2";
 }
 
+// Bodies come from the component index with the world boxes they keep while nothing moves:
+// each change below must be seen in the very next frame, culled or drawn.
+TEST_F(DrawListTest, WhatABodyKeepsFollowsEveryChangeSeenInTheNextFrame) {
+    const struct {
+        const char* name;
+        bool drawnBefore;
+        void (*change)(MeshDrawer& body, SceneObject& parent);
+        bool drawnAfter;
+    } cases[] = {
+        {"moved from behind into view", false, [](MeshDrawer& b, SceneObject&) { b.object().SetLocalPosition({0, 0, 10}); }, true},
+        {"its parent moved it out of view", true, [](MeshDrawer&, SceneObject& p) { p.SetLocalPosition({0, 0, -30}); }, false},
+        {"its parent turned it round", true, [](MeshDrawer&, SceneObject& p) { p.SetLocalEulerAngles({0, 180, 0}); }, false},
+        {"grown until it reaches into view", false, [](MeshDrawer& b, SceneObject&) { b.object().SetLocalScale(glm::vec3(30)); }, true},
+        {"its drawer switched off", true, [](MeshDrawer& b, SceneObject&) { b.SetEnabled(false); }, false},
+        {"its parent switched off", true, [](MeshDrawer&, SceneObject& p) { p.SetActive(false); }, false},
+        {"moved under a parent in view", false, [](MeshDrawer& b, SceneObject& p) { b.object().SetParent(&p, false); }, true},
+    };
+    for (const auto& c : cases) {
+        // Bodies in view start 8 ahead of a parent 2 ahead of the camera; the others 10 behind
+        // the camera, beside a parent 20 ahead.
+        SceneObject& parent = scene().CreateObject("Parent");
+        const bool underParent = c.drawnBefore;
+        parent.SetLocalPosition({0, 0, underParent ? 2 : 20});
+        MeshDrawer& body = Body(c.name, {0, 0, underParent ? 8 : -10}, "cube", glm::vec4(1),
+                                underParent ? &parent : nullptr);
+        Steps(1);
+        EXPECT_EQ(Frame().instances.size(), c.drawnBefore ? 1u : 0u) << c.name;
+        c.change(body, parent);
+        Steps(1);
+        EXPECT_EQ(Frame().instances.size(), c.drawnAfter ? 1u : 0u) << c.name;
+        scene().Destroy(parent);
+        scene().Destroy(body.object());
+        Steps(1);
+    }
+
+    // A renamed mesh brings its own box: a 10 by 10 plane beside the view reaches into it
+    // where a cube in the same place does not.
+    MeshDrawer& ground = Body("ground", {-9, -3, 10});
+    EXPECT_EQ(Frame().culled, 1u);
+    ground.mesh = "plane";
+    EXPECT_EQ(Frame().instances.size(), 1u);
+}
+
 TEST_F(DrawListTest, AMaterialChangedAfterItWasDrawnIsSeenInTheNextFrame) {
     MeshDrawer& body = Body("body", {0, 0, 10});
     EXPECT_EQ(Frame().instances[0].color, glm::vec4(1.0f));
@@ -240,10 +283,14 @@ TEST_F(DrawListTest, UiIsPaintedByCanvasOrderThenHierarchyAndOnlyInsideCanvases)
     image("top second", &top, {1, 1, 0, 1});
     image("bottom", &bottom, {0, 1, 0, 1});
     image("loose", nullptr, {0, 0, 1, 1});
+    // A canvas inside another is painted once, in its place and by the outer one's order.
+    SceneObject& inner = canvas("Inner", -10);
+    inner.SetParent(&top, false);
+    image("inner", &inner, {1, 1, 1, 1});
     Steps(1);
     std::vector<glm::vec4> painted;
     for (const auto& quad : Frame().uiQuads) painted.push_back(quad.color);
-    EXPECT_EQ(painted, (std::vector<glm::vec4>{{0, 1, 0, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}}));
+    EXPECT_EQ(painted, (std::vector<glm::vec4>{{0, 1, 0, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 1, 1, 1}}));
 }
 
 TEST_F(DrawListTest, SpritesDrawTheirPictureRectAndABrokenPictureIsReportedOnce) {

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class BlobShadow;
 class Engine;
 class Image;
 class MeshDrawer;
@@ -26,16 +27,20 @@ struct TypeInfo;
 
 // The renderer's front end: turns the loaded scene into a frame's draw list.
 //
-// One walk down the active hierarchy computes each object's world matrix from its parent's on
-// the way down (never from the root per drawer) and gathers the mesh and model drawers, the
-// texts in the world, the particles and the UI elements of active canvases; inactive branches
-// are not entered. An emitter under a canvas lives in canvas pixels: its particles are
-// painted with the UI, in hierarchy order, as round dots. Bodies whose box lies wholly outside the main camera's view are culled. Each kept
-// body gets a sort key (pass, mesh, texture, depth): opaque ones group by mesh and texture and
-// run front to back inside each group, so one draw call serves every copy of a mesh whatever
-// its colour; see-through ones run back to front. Every buffer keeps its capacity, so a steady
-// scene builds its list without allocating. Texts in the world sort among the see-through
-// bodies by depth, so a label behind a pane of glass is drawn before the glass.
+// The bodies come from the scene's component index (the enabled mesh and model drawers,
+// texts in the world, blob shadows and particle emitters on active objects), each with the
+// world matrix its object keeps until it or an ancestor moves, so nothing is walked and a
+// still body costs no matrix work: its world box is kept with the object's world stamp, and
+// culling it is one test of that box against the view. The UI is painted in hierarchy order,
+// so it alone is walked: the subtree of each outermost active canvas, canvases by draw order.
+// An emitter under a canvas lives in canvas pixels: its particles are painted with the UI, in
+// hierarchy order, as round dots. Bodies whose box lies wholly outside the main camera's view
+// are culled. Each kept body gets a sort key (pass, mesh, texture, depth): opaque ones group
+// by mesh and texture and run front to back inside each group, so one draw call serves every
+// copy of a mesh whatever its colour; see-through ones run back to front. Every buffer keeps
+// its capacity, so a steady scene builds its list without allocating. Texts in the world sort
+// among the see-through bodies by depth, so a label behind a pane of glass is drawn before the
+// glass.
 //
 // Files are read when something first names them (pictures of sprites, model files); one that
 // cannot be read is reported once and drawn as nothing.
@@ -63,12 +68,13 @@ private:
 
     void SetUpView(glm::ivec2 viewportSize, DrawList& out);
     void SortItems();
-    void Visit(const SceneObject& object, const glm::mat4& parentWorld, int canvasOrder, bool inCanvas,
-               DrawList& out);
-    void AddMesh(const MeshDrawer& drawer, const glm::mat4& world, DrawList& out);
-    void AddModel(const ModelDrawer& drawer, const glm::mat4& world, DrawList& out);
+    void VisitUi(const SceneObject& object, int canvasOrder);
+    void AddMesh(const MeshDrawer& drawer, DrawList& out);
+    void AddModel(const ModelDrawer& drawer, DrawList& out);
     void AddBody(int mesh, int texture, const MeshInstance& instance, const Bounds& local, DrawList& out);
-    void AddWorldText(const WorldText& text, const glm::mat4& world, DrawList& out);
+    void AddVisibleBody(int mesh, int texture, const MeshInstance& instance, const glm::vec3& center);
+    void AddShadow(const BlobShadow& shadow, DrawList& out);
+    void AddWorldText(const WorldText& text, DrawList& out);
     void AddParticles(const ParticleEmitter& emitter, DrawList& out);
     void AddCanvasParticles(const ParticleEmitter& emitter, DrawList& out);
     void AddImage(const Image& image, DrawList& out);
@@ -80,10 +86,10 @@ private:
 
     Engine* engine_;
     MeshRegistry* meshes_;
-    // The drawn types, known by their registered type: one pointer compare per component
-    // instead of a chain of casts. None of them has subclasses.
+    // The UI's types, known by their registered type as the UI walk meets them: one pointer
+    // compare per component instead of a chain of casts. None of them has subclasses.
     struct {
-        const TypeInfo *mesh, *model, *particles, *shadow, *worldText, *canvas, *image, *text;
+        const TypeInfo *particles, *canvas, *image, *text;
     } types_;
     const FontData* font_ = nullptr;
     int fontTexture_ = -1;
@@ -111,6 +117,8 @@ private:
         const ParticleEmitter* particles;
     };
     std::vector<UiItem> uiItems_;
+    // This frame's emitters under a canvas, which the world's particles leave out.
+    std::vector<const ParticleEmitter*> canvasEmitters_;
     std::set<std::string, std::less<>> warned_;
     std::set<std::string, std::less<>> unreadable_;
 };

@@ -33,6 +33,10 @@ private:
         std::uint64_t registry = 0;  // the registry's serial
         std::string name;
         int id = -1;
+        // The world box culling tests, kept while the object's world stamp and the mesh stay.
+        std::uint64_t boxStamp = ~std::uint64_t{0};
+        int boxMesh = -1;
+        glm::vec3 center{0.0f}, extents{0.0f};
     };
     mutable ResolvedMesh resolved_;
 };

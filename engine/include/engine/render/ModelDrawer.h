@@ -26,6 +26,11 @@ private:
         std::uint64_t registry = 0;  // the registry's serial
         std::string name;
         int id = -1;
+        // The world box around every part, kept while the object's world stamp and the model
+        // stay: a model wholly out of view is dropped with one test.
+        std::uint64_t boxStamp = ~std::uint64_t{0};
+        int boxModel = -1;
+        glm::vec3 center{0.0f}, extents{0.0f};
     };
     mutable ResolvedModel resolved_;
 };

@@ -27,6 +27,19 @@ public:
     // Where the object's origin lies on the text block: Center puts the block's middle there.
     TextAlignment alignment = TextAlignment::Center;
     bool faceCamera = false;
+
+private:
+    friend class DrawListBuilder;
+    // The block's box in the text's plane (in world units before the object's scale), kept
+    // with what it was laid out from, so a text out of view is dropped before its layout.
+    struct Block {
+        const void* font = nullptr;
+        std::string text;
+        float size = 0.0f;
+        TextAlignment alignment = TextAlignment::Center;
+        glm::vec2 lo{0.0f}, hi{0.0f};
+    };
+    mutable Block block_;
 };
 
 }  // namespace engine
