@@ -231,6 +231,10 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
     planes_[3] = m[3] - m[1];
     planes_[4] = m[3] + m[2];
     planes_[5] = m[3] - m[2];
+    // What lies wholly beyond the fog's end would show the fog's colour and nothing else, so
+    // the view ends there rather than at the far clip: on a long track that is most of what
+    // lies ahead, each piece of it a draw of a few pixels.
+    planes_[5] = glm::vec4(-forward_, glm::dot(forward_, eye_) + out.fogEnd);
 }
 
 void DrawListBuilder::VisitUi(const SceneObject& object, int canvasOrder) {
