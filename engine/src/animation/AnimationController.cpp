@@ -144,11 +144,7 @@ double AnimationController::normalizedTime() const {
 }
 
 void AnimationController::OnActivityChanged(bool activeAndEnabled) {
-    if (activeAndEnabled) {
-        system_ = &engine().System<AnimationSystem>();
-        return;
-    }
-    Rewind();
+    if (!activeAndEnabled) Rewind();
 }
 
 bool AnimationController::Prepare() {
@@ -351,7 +347,7 @@ bool AnimationController::FireEvents(double from, double to, bool includeFrom) {
 
 void AnimationController::FireEvent(const AnimationClip& clip, const AnimationEvent& event) {
     Engine& owner = engine();
-    std::vector<Handle<Behaviour>>& receivers = system_->receivers_;
+    std::vector<Handle<Behaviour>>& receivers = owner.System<AnimationSystem>().receivers_;
     const std::size_t begin = receivers.size();
     for (const auto& component : object().components()) {
         Behaviour* behaviour = component->asBehaviour();

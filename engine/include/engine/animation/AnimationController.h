@@ -105,8 +105,6 @@ private:
     std::shared_ptr<AnimationStateMachine> stateMachine_;
     AnimationControllerReadout readout_;
 
-    AnimationSystem* system_ = nullptr;
-
     // What values_ and bindings_ were made for; held so that it cannot be freed and another
     // machine take its address unnoticed.
     std::shared_ptr<const AnimationStateMachine> bound_;
