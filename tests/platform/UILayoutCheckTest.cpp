@@ -1,14 +1,10 @@
 #include "TestDirectory.h"
 
-#include <stb_truetype.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/FontData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -42,39 +39,14 @@ constexpr float kSideMargin = 16.0f;
 constexpr float kMinTarget = 96.0f;  // 48 dp at 2 pixels a dp
 constexpr double kMinContrast = 4.5;
 
-// Texts the game writes at run time, at their longest: the check measures these, not the
-// authored placeholder.
+// Texts the game writes at run time, at their longest (a long translated level name, a
+// hoard of coins): the check measures these, not the authored placeholder, as the renderer
+// sets them, shrunk and wrapped as far as each text allows.
 const std::map<std::string, std::string> kLongestText = {
-    {"LevelText", "Level Canyon"},     {"CoinText", "99999"},           {"StartNumberText", "999"},
+    {"LevelText", "Level Montgolfiere"}, {"CoinText", "9999999"},       {"StartNumberText", "999"},
     {"NextStartNumberText", "1000"},   {"StartNumberCoinText", "9999"}, {"KickPowerText", "x9.8"},
     {"NextKickPowerText", "x10.0"},    {"KickPowerCoinText", "9999"},   {"WinPanelStartNumber", "9999"},
-    {"WinPanelKickPower", "x10.0"},    {"WinPanelCoinText", "99999"},   {"WinPanelReward", "+99999"},
-};
-
-// Widths of DejaVu Sans Bold, the font the UI is drawn with, at a pixel height.
-class FontMeasure {
-public:
-    FontMeasure() {
-        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::ios::binary);
-        font_.assign(std::istreambuf_iterator<char>(in), {});
-        ok_ = !font_.empty() && stbtt_InitFont(&info_, font_.data(), 0);
-    }
-    bool ok() const { return ok_; }
-    float Width(const std::string& text, float pixelHeight) const {
-        const float scale = stbtt_ScaleForPixelHeight(&info_, pixelHeight);
-        float width = 0.0f;
-        for (unsigned char c : text) {
-            int advance = 0, bearing = 0;
-            stbtt_GetCodepointHMetrics(&info_, c, &advance, &bearing);
-            width += static_cast<float>(advance) * scale;
-        }
-        return width;
-    }
-
-private:
-    std::vector<unsigned char> font_;
-    stbtt_fontinfo info_{};
-    bool ok_ = false;
+    {"WinPanelKickPower", "x10.0"},    {"WinPanelCoinText", "9999999"}, {"WinPanelReward", "+9999999"},
 };
 
 double Luminance(glm::vec3 c) {
@@ -123,7 +95,6 @@ bool IsAncestor(const engine::SceneObject* a, const engine::SceneObject* b) {
 class UILayoutCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!font_.ok()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
         engine::EngineConfig config;
         config.resourceRoots = {DR_ASSETS_DIR};
         config.homeDirectory = TestDirectory("ui-layout-check");
@@ -203,9 +174,12 @@ protected:
             }
             if (e.text) {
                 const std::string shown = TextOf(e);
-                const float width = font_.Width(shown, e.text->fontSize);
-                EXPECT_LE(width, e.rect.size.x) << where << ": '" << shown << "' is " << width << " px wide";
-                EXPECT_LE(e.text->fontSize, e.rect.size.y) << where << ": a " << e.text->fontSize << " px font";
+                // As the renderer sets it: wrapped and shrunk as far as the text allows.
+                const engine::FontData::Fit fit =
+                    font_.FitInto(shown, e.text->fontSize, e.text->minFontSize, e.text->wrap, e.rect.size);
+                const glm::vec2 need = font_.Measure(shown, fit.size, fit.wrapWidth);
+                EXPECT_TRUE(fit.fits) << where << ": '" << shown << "' needs " << need.x << "x" << need.y
+                                      << " px even at " << fit.size << " px";
                 if (!shown.empty()) {
                     const double contrast = WorstContrast(e, all);
                     EXPECT_GE(contrast, kMinContrast) << where << ": '" << shown << "' contrast " << contrast;
@@ -236,7 +210,8 @@ protected:
         engine_->System<engine::Input>().SetScreenSize(screen_.size);
     }
 
-    FontMeasure font_;
+    // The atlas the build bakes: the renderer's own metrics.
+    engine::FontData font_ = engine::FontData::Load(fs::path(DR_BAKED_DIR) / "Fonts/UiFont.json");
     std::unique_ptr<engine::Engine> engine_;
     PixelRect screen_;
     std::size_t order_ = 0;

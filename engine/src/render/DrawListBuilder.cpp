@@ -575,7 +575,8 @@ void DrawListBuilder::AddText(const Text& text, DrawList& out) {
     glm::vec2 min, max;
     if (!ScreenRectOf(text.object(), min, max)) min = max = glm::vec2(text.object().position());
     glyphs_.clear();
-    font_->Layout(text.text, text.fontSize, text.alignment, min, max, glyphs_);
+    const FontData::Fit fit = font_->FitInto(text.text, text.fontSize, text.minFontSize, text.wrap, max - min);
+    font_->Layout(text.text, fit.size, text.alignment, min, max, glyphs_, fit.wrapWidth);
     for (const GlyphQuad& g : glyphs_) {
         UiQuad q;
         q.min = g.min;

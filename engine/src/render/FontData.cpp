@@ -1,5 +1,6 @@
 #include "engine/render/FontData.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -61,13 +62,37 @@ const FontData::Glyph& FontData::Find(unsigned char c) const {
     return glyphs_[static_cast<std::size_t>(c - kFirst)];
 }
 
+std::size_t FontData::LineEnd(std::string_view text, std::size_t start, float wrapWidth, float& width) const {
+    width = 0.0f;
+    std::size_t breakAt = std::string_view::npos;  // the last space, where the line may break
+    float widthAtBreak = 0.0f;
+    std::size_t i = start;
+    while (i < text.size() && text[i] != '\n') {
+        if (text[i] == ' ') {
+            breakAt = i;
+            widthAtBreak = width;
+        }
+        const std::size_t at = i;
+        const float advance = Find(NextChar(text, i)).advance;
+        // A word wider than the whole line stays on a line of its own, overflowing.
+        if (wrapWidth > 0.0f && width + advance > wrapWidth && breakAt != std::string_view::npos && at > breakAt) {
+            width = widthAtBreak;
+            return breakAt;
+        }
+        width += advance;
+    }
+    return i;
+}
+
 void FontData::Layout(std::string_view text, float size, TextAlignment alignment, glm::vec2 min, glm::vec2 max,
-                      std::vector<GlyphQuad>& out) const {
+                      std::vector<GlyphQuad>& out, float wrapWidth) const {
     if (text.empty() || size <= 0.0f) return;
     const float scale = size / pixelHeight_;
+    const float wrapPixels = wrapWidth > 0.0f ? wrapWidth / scale : 0.0f;
     const int row = static_cast<int>(alignment) / 3, column = static_cast<int>(alignment) % 3;
-    int lines = 1;
-    for (char c : text) lines += c == '\n';
+    int lines = 0;
+    float ignored = 0.0f;
+    for (std::size_t start = 0; start <= text.size(); start = LineEnd(text, start, wrapPixels, ignored) + 1) ++lines;
     const float lineHeight = lineAdvance_ * scale;
     const float blockHeight = (ascent_ - descent_) * scale + lineHeight * static_cast<float>(lines - 1);
     const float top = row == 0 ? max.y : row == 1 ? (min.y + max.y + blockHeight) * 0.5f : min.y + blockHeight;
@@ -75,10 +100,9 @@ void FontData::Layout(std::string_view text, float size, TextAlignment alignment
     const glm::vec2 atlasSize(atlas_.width, atlas_.height);
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
         float width = 0.0f;
-        for (std::size_t i = start; i < end;) width += Find(NextChar(text, i)).advance * scale;
+        const std::size_t end = LineEnd(text, start, wrapPixels, width);
+        width *= scale;
         float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - width) * 0.5f : max.x - width;
         for (std::size_t i = start; i < end;) {
             const Glyph& g = Find(NextChar(text, i));
@@ -95,6 +119,41 @@ void FontData::Layout(std::string_view text, float size, TextAlignment alignment
         baseline -= lineHeight;
         start = end + 1;
     }
+}
+
+glm::vec2 FontData::Measure(std::string_view text, float size, float wrapWidth) const {
+    if (size <= 0.0f) return glm::vec2(0.0f);
+    const float scale = size / pixelHeight_;
+    const float wrapPixels = wrapWidth > 0.0f ? wrapWidth / scale : 0.0f;
+    float widest = 0.0f;
+    int lines = 0;
+    for (std::size_t start = 0; start <= text.size(); ++lines) {
+        float width = 0.0f;
+        start = LineEnd(text, start, wrapPixels, width) + 1;
+        widest = std::max(widest, width);
+    }
+    return {widest * scale, size + lineAdvance_ * scale * static_cast<float>(lines - 1)};
+}
+
+FontData::Fit FontData::FitInto(std::string_view text, float size, float minSize, bool wrap, glm::vec2 box) const {
+    if (box.x <= 0.0f || box.y <= 0.0f || text.empty() || size <= 0.0f) return {size, 0.0f, true};
+    const float wrapWidth = wrap ? box.x : 0.0f;
+    // Half a pixel of slack: layouts measured on whole-pixel boxes should not shrink for rounding.
+    const auto fits = [&](float s) {
+        const glm::vec2 need = Measure(text, s, wrapWidth);
+        return need.x <= box.x + 0.5f && need.y <= box.y + 0.5f;
+    };
+    if (fits(size)) return {size, wrapWidth, true};
+    const float smallest = minSize > 0.0f && minSize < size ? minSize : size;
+    if (!fits(smallest)) return {smallest, wrapWidth, false};
+    // Widths and heights grow with the size, and lines only rewrap as it changes, so a short
+    // search finds the largest size that fits to well under a pixel.
+    float lo = smallest, hi = size;
+    for (int i = 0; i < 12 && hi - lo > 0.05f; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return {lo, wrapWidth, true};
 }
 
 }  // namespace engine

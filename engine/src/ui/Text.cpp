@@ -8,7 +8,7 @@ ENGINE_ENUM_NAMES(TextAlignment, "TopLeft", "Top", "TopRight", "Left", "Center",
                   "Bottom", "BottomRight");
 
 ENGINE_REFLECT(Text, "Text") {
-    ENGINE_FIELDS(type, text, fontSize, color, alignment);
+    ENGINE_FIELDS(type, text, fontSize, minFontSize, wrap, color, alignment);
 }
 
 }  // namespace engine

@@ -46,13 +46,34 @@ public:
     float distanceRange() const { return distanceRange_; }
 
     // Lays `text` out inside the rectangle [min, max] (y up) at font size `size` (the em
-    // height in the rectangle's units), lines split at '\n', the block aligned as asked;
-    // appends a quad per visible glyph to `out`. A zero-sized rectangle aligns about its point.
+    // height in the rectangle's units), lines split at '\n' and, when `wrapWidth` is above
+    // zero, at the last space before a line grows wider than that; the block aligned as asked.
+    // Appends a quad per visible glyph to `out`. A zero-sized rectangle aligns about its point.
     void Layout(std::string_view text, float size, TextAlignment alignment, glm::vec2 min, glm::vec2 max,
-                std::vector<GlyphQuad>& out) const;
+                std::vector<GlyphQuad>& out, float wrapWidth = 0.0f) const;
+
+    // The block `text` makes at `size`: its widest line's advances and its height, the em of
+    // the first line and a line advance for each further one (the box a text needs).
+    glm::vec2 Measure(std::string_view text, float size, float wrapWidth = 0.0f) const;
+
+    // How a text is set in a box: the size it is drawn at, the width its lines break at (0 for
+    // only at '\n'), and whether the block fits the box that way.
+    struct Fit {
+        float size = 0.0f;
+        float wrapWidth = 0.0f;
+        bool fits = true;
+    };
+    // At `size` when the text fits `box` there; otherwise broken at spaces to the box's width
+    // (with `wrap`) and shrunk no lower than `minSize` (not at all when it is 0 or not below
+    // `size`) to the largest size that fits; at the smallest allowed, with `fits` false, when
+    // none does. A box without area has nothing to fit: the text keeps its size.
+    Fit FitInto(std::string_view text, float size, float minSize, bool wrap, glm::vec2 box) const;
 
 private:
     const Glyph& Find(unsigned char c) const;
+    // Where the line starting at `start` ends (at '\n', the text's end, or the space it breaks
+    // at) and its width in atlas pixels, breaking past `wrapWidth` pixels when above zero.
+    std::size_t LineEnd(std::string_view text, std::size_t start, float wrapWidth, float& width) const;
 
     TextureData atlas_;
     glm::vec2 solidUv_{0.0f};
