@@ -86,6 +86,7 @@ void GameFeedback::FloatText(engine::SceneObject& player, const std::string& tex
 
 void GameFeedback::OnObstacleHit(const engine::SceneObject&) {
     Play(Enum_Sounds::Hit);
+    HitBurst();
     Vibrate(hitVibration);
     Bounce();
     Shake();
@@ -127,6 +128,12 @@ void GameFeedback::BlowBurst(const char* effect) {
     if (EnemiesScript* boss = player ? player->enemiesScript.Get() : nullptr) PlayEffect(boss->object(), effect);
 }
 
+// Whatever hits the player (an obstacle, the boss's glove) throws red sparks off its front;
+// the player template decides what they look like.
+void GameFeedback::HitBurst() {
+    if (CharacterScript* player = CharacterScript::Instance()) PlayEffect(player->object(), "HitBurst");
+}
+
 void GameFeedback::OnPunch() {
     Play(Enum_Sounds::Punch);
     BlowBurst("PunchBurst");
@@ -140,6 +147,7 @@ void GameFeedback::OnKick() {
 
 void GameFeedback::OnPlayerHit() {
     Play(Enum_Sounds::Hit);
+    HitBurst();
     Vibrate(hitVibration);
 }
 

@@ -57,6 +57,7 @@ private:
     void Bounce();
     void Shake();
     void BlowBurst(const char* effect);
+    void HitBurst();
     void FloatText(engine::SceneObject& player, const std::string& text, const glm::vec4& color);
     void OnWin();
     void OnLose();

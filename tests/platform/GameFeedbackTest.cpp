@@ -22,6 +22,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "gameplay/CharacterScript.h"
 
 namespace {
 
@@ -193,6 +194,58 @@ TEST_F(GameFeedbackTest, PunchesAndTheKickThrowSparksOffTheBoss) {
     EXPECT_EQ(kickSparksBeforeKnockOut, 0u);
     engine_->Step(kFrame);  // the burst leaves in the particle step after the blow
     EXPECT_GT(sparks("KickBurst"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever hits the player throws sparks off it: the block in the middle of level 1 on the
+// idle route, the boss's blows in the fight the weak route loses.
+TEST_F(GameFeedbackTest, ObstaclesAndTheBosssBlowsThrowSparksOffThePlayer) {
+    const auto sparks = [this] {
+        const engine::SceneObject* burst = engine_->scene().FindByPath("Level_1/Player/HitBurst");
+        return burst ? burst->FindComponent<engine::ParticleEmitter>()->particleCount() : std::size_t{0};
+    };
+    const struct {
+        const char* route;
+        bool inTheFight;
+    } cases[] = {{"idle_level1.txt", false}, {"weak_level1.txt", true}};
+    for (const auto& c : cases) {
+        if (&c != cases) {  // a fresh game for each route
+            TearDown();
+            SetUp();
+        }
+        std::size_t most = 0;
+        PlayScript(c.route, [&] {
+            const CharacterScript* player = CharacterScript::Instance();
+            if (player && player->_isFinish == c.inTheFight) most = std::max(most, sparks());
+            return Playing("Lose");
+        });
+        EXPECT_TRUE(Playing("Lose")) << c.route;
+        EXPECT_GT(most, 0u) << c.route;
+    }
+}
+
+// The menu has a loop of its own; the start of a run cross-fades to the run's, which the fight
+// shares, at the volume of its sound description.
+TEST_F(GameFeedbackTest, TheMenuAndTheRunPlayTheirOwnLoopsCrossFadedAtTheStart) {
+    const auto volume = [this](const char* sound) {
+        return Find(std::string("SoundBrain/") + sound).FindComponent<engine::AudioSource>()->volume;
+    };
+    bool menuAlone = false, both = false, runInTheFight = false;
+    PlayScript("win_level1.txt", [&] {
+        const double now = engine_->time().unscaledTime();
+        if (now < 1.5) menuAlone = Playing("MenuMusic") && !Playing("Music");  // the last menu frame counts
+        both = both || (Playing("MenuMusic") && Playing("Music"));
+        const CharacterScript* player = CharacterScript::Instance();
+        if (player && player->_isFinish) runInTheFight = Playing("Music") && !Playing("MenuMusic");
+        return Playing("Win");
+    });
+    EXPECT_TRUE(menuAlone);
+    EXPECT_TRUE(both) << "no cross-fade";
+    EXPECT_TRUE(runInTheFight);
+    EXPECT_FLOAT_EQ(volume("Music"), 0.45f);
 }
 
 }  // namespace

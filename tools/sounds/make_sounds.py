@@ -101,6 +101,12 @@ def sequence(notes, step, shape, length_factor=0.9, decay=3.0, volume=0.5):
     return mix(*parts, at=starts)
 
 
+def loop_of(samples, seconds):
+    """Exactly `seconds` long, cut or padded with silence, so a loop keeps the beat at its seam."""
+    length = int(round(seconds * RATE))
+    return samples[:length] + [0.0] * (length - len(samples))
+
+
 def click():
     return gain(tone(lambda t: 1400 - 4000 * t, 0.06, "triangle", decay=30, release=0.02), 0.6)
 
@@ -174,8 +180,36 @@ def music():
         if n != "-":
             parts.append(gain(tone(lambda t, f=note(n): f, beat / 2 * 0.85, "square", decay=4), 0.07))
             starts.append(i * beat / 2)
-    out = mix(*parts, at=starts)
-    return out[: int(16 * beat * RATE)]
+    return loop_of(mix(*parts, at=starts), 16 * beat)
+
+
+def menu_music():
+    # The main menu's loop: calmer than the run's, four bars at 90 beats a minute (about 10.7 s),
+    # F - D minor - B flat - C under a slow bell melody, no drums. It loops as the run's does:
+    # every voice ends before the bar line.
+    beat = 60.0 / 90.0
+    chords = [("F2", "A3", "C4", "F4"), ("D2", "F3", "A3", "D4"), ("Bb1", "D3", "F3", "Bb3"), ("C2", "E3", "G3", "C4")]
+    melody = ["C5", "-", "A4", "F4", "A4", "-", "C5", "-",
+              "D5", "-", "A4", "F4", "A4", "-", "F5", "-",
+              "D5", "-", "Bb4", "F4", "Bb4", "-", "D5", "-",
+              "E5", "-", "C5", "G4", "C5", "-", "-", "-"]
+    parts, starts = [], []
+    for bar, (bass, *pad) in enumerate(chords):
+        t0 = bar * 4 * beat
+        parts.append(gain(tone(lambda t, f=note(bass): f, 4 * beat * 0.95, "triangle", decay=0.6, release=0.3), 0.3))
+        starts.append(t0)
+        for n in pad:
+            parts.append(gain(tone(lambda t, f=note(n): f, 4 * beat * 0.95, "sine", decay=0.5, attack=0.25,
+                                   release=0.4), 0.07))
+            starts.append(t0)
+        for b in range(4):
+            # A soft arpeggio on the off-beats keeps it moving without a beat to march to.
+            arp = note(pad[(b + 1) % len(pad)]) * 2
+            parts.append(gain(tone(lambda t, f=arp: f, beat * 0.4, "sine", decay=6), 0.05))
+            starts.append(t0 + (b + 0.5) * beat)
+    parts.append(sequence(melody, beat / 2, "triangle", 1.8, 3, 0.16))
+    starts.append(0.0)
+    return loop_of(mix(*parts, at=starts), 16 * beat)
 
 
 # name: (make, volume, loop, play at start)
@@ -189,7 +223,8 @@ SOUNDS = {
     "Coin": (coin, 0.7, False, False),
     "Win": (win, 1.0, False, False),
     "Lose": (lose, 1.0, False, False),
-    "Music": (music, 0.45, True, True),
+    "Music": (music, 0.45, True, False),
+    "MenuMusic": (menu_music, 0.5, True, False),
 }
 
 
