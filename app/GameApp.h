@@ -52,11 +52,13 @@ public:
     // destruction callbacks show in it. Returns the exit status.
     int Quit(const std::function<void()>& beforeTeardown = {});
 
+    // Whether --until has been reached: the next Iterate ends the run.
+    bool ReachedEnd() const;
+
     engine::Engine& engine() { return *engine_; }
     const RunnerOptions& options() const { return options_; }
 
 private:
-    bool ReachedEnd() const;
 
     RunnerOptions options_;
     std::filesystem::path assets_;

@@ -54,7 +54,6 @@ int WindowRunner::Run() {
 
     std::unique_ptr<engine::platform::Renderer> renderer;
     const bool started = app_.Start([&](engine::Engine& engine) {
-        AttachAudio(engine);
         engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
         renderer = std::make_unique<engine::platform::Renderer>(
             engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330);
@@ -75,19 +74,36 @@ int WindowRunner::Run() {
     // Frames after the first one count for the uncapped report: the first pays for start-up.
     std::uint64_t frames = 0;
     double measuredSeconds = 0.0;
+    bool audioAttached = false;
     for (;;) {
-        const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine);
+        bool exposed = false;
+        const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine, &exposed);
         const double frameStart = engine.time().unscaledTime();
         if (!app_.Iterate(record_.empty() ? delta : app_.options().dt, open && !stopRequested)) break;
         if (!record_.empty()) recorder.AfterFrame(frameStart, engine.System<engine::Input>());
         window->SetVSync(window_.uncapped ? 0 : engine.time().vSyncCount);
-        renderer->Draw(window->drawableSize());
-        window->Present();
+        // A frame equal to the one on screen is neither drawn nor presented, so a paused or idle
+        // game stops filling pixels while its frames go on at the same rate. Uncapped runs
+        // measure drawing, and a window shown anew has lost its picture: those always draw.
+        if (window_.uncapped || exposed) {
+            renderer->Draw(window->drawableSize());
+            window->Present();
+        } else if (renderer->DrawIfChanged(window->drawableSize())) {
+            window->Present();
+        }
+        // The sound device opens once the first frame is on screen, which it does not need: a
+        // player sees the game sooner (opening a device can take tens of milliseconds), and
+        // sources already playing start on it then. A run that ends here never opens it.
+        if (!audioAttached && !app_.ReachedEnd()) {
+            AttachAudio(engine);
+            audioAttached = true;
+        }
         if (hotReload) hotReload->Update(SteadySeconds());
         if (window_.uncapped) {
             delta = pacer.EndFrame(0.0);
             if (frames++ > 0) measuredSeconds += pacer.lastFrameSeconds();
-        } else {
+        } else if (!app_.ReachedEnd()) {
+            // The last frame of an --until run is not waited out: no frame follows it.
             delta = pacer.EndFrame(engine.time());
         }
     }

@@ -97,7 +97,8 @@ bool BrowserRunner::AnimationFrame(double seconds) {
             const float dt = schedule_.Tick(seconds, clock.targetFrameRate, clock.vSyncCount);
             if (dt <= 0.0f) return true;
             if (!StepOnce(dt)) return false;
-            break;
+            Draw(true);
+            return true;
         }
         case BrowserPacing::Fixed: {
             const double start = emscripten_get_now();
@@ -135,7 +136,11 @@ bool BrowserRunner::StepOnce(float dt) {
     return true;
 }
 
-void BrowserRunner::Draw() {
+void BrowserRunner::Draw(bool onlyIfChanged) {
+    if (onlyIfChanged && drawn_) {
+        renderer_->DrawIfChanged(canvas_->drawableSize());
+        return;
+    }
     renderer_->Draw(canvas_->drawableSize());
     if (!drawn_) {
         drawn_ = true;

@@ -59,7 +59,9 @@ private:
     void AttachPlatform(engine::Engine& engine);
     // One iteration of the application; false once the run is over.
     bool StepOnce(float dt);
-    void Draw();
+    // `onlyIfChanged`: leave the canvas as it is when the frame equals the one it shows (a
+    // browser composites nothing new for an untouched canvas), as a paused game's frames do.
+    void Draw(bool onlyIfChanged = false);
     void End();
 
     GameApp app_;

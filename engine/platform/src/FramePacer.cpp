@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/Clock.h"
 
@@ -11,6 +13,9 @@ namespace engine::platform {
 namespace {
 constexpr double kLongestFrame = 0.25;
 constexpr double kRefreshRate = 60.0;
+// A sleep ends up to the timer's slack late (50 us on Linux), more on a busy machine: the last
+// stretch of a frame is waited out awake, which costs well under 1% of a core at 30 frames a second.
+constexpr double kAwake = 0.0002;
 
 double SecondsSince(std::uint64_t then) {
     return static_cast<double>(SDL_GetPerformanceCounter() - then) /
@@ -30,9 +35,8 @@ float FramePacer::EndFrame(const Clock& clock) {
 }
 
 float FramePacer::EndFrame(double frame) {
-    // Sleep most of the wait and spin the last millisecond, as sleeps overshoot.
     for (double left = frame - SecondsSince(last_); left > 0.0; left = frame - SecondsSince(last_)) {
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        if (left > kAwake) std::this_thread::sleep_for(std::chrono::duration<double>(left - kAwake));
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double elapsed =

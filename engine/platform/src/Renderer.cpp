@@ -43,6 +43,10 @@ void Renderer::Draw(glm::ivec2 drawableSize) {
     scene_->Draw(drawableSize);
 }
 
+bool Renderer::DrawIfChanged(glm::ivec2 drawableSize) {
+    return scene_->DrawIfChanged(drawableSize);
+}
+
 bool Renderer::SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
     const std::size_t row = static_cast<std::size_t>(size.x) * 4;
     pixels_.resize(row * static_cast<std::size_t>(size.y) * 2);

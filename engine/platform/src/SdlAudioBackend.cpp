@@ -11,6 +11,7 @@ namespace engine::platform {
 
 namespace {
 constexpr std::size_t kMaxVoices = 64;
+constexpr float kSampleScale = 1.0f / 32768.0f;
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(Engine& engine, std::string& reason) {
@@ -116,8 +117,8 @@ void SdlAudioBackend::Mix(float* out, int frames) {
             if (v.pitch < 0.0f) i = length - 1 - i;
             v.position += step;
             if (muted) continue;
-            out[2 * f] += v.clip->samples[2 * i] * v.volume;
-            out[2 * f + 1] += v.clip->samples[2 * i + 1] * v.volume;
+            out[2 * f] += static_cast<float>(v.clip->samples[2 * i]) * kSampleScale * v.volume;
+            out[2 * f + 1] += static_cast<float>(v.clip->samples[2 * i + 1]) * kSampleScale * v.volume;
         }
     }
     // A finished voice leaves on the device thread; the AudioSystem stops it on game time too.
@@ -140,7 +141,7 @@ const SdlAudioBackend::Clip* SdlAudioBackend::LoadClip(const std::string& resour
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, clipFormat.format, clipFormat.channels, clipFormat.freq, AUDIO_F32SYS, 2, deviceFormat_.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, clipFormat.format, clipFormat.channels, clipFormat.freq, AUDIO_S16SYS, 2, deviceFormat_.freq) < 0) {
         engine_->log().Warning("[Audio] cannot convert the sound clip '" + resourcePath +
                                AudioClip::Extension + "'");
         SDL_FreeWAV(data);
@@ -155,8 +156,8 @@ const SdlAudioBackend::Clip* SdlAudioBackend::LoadClip(const std::string& resour
     if (cvt.needed) SDL_ConvertAudio(&cvt);
     const auto converted = static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
     auto clip = std::make_unique<Clip>();
-    clip->samples.resize(converted / sizeof(float));
-    std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(float));
+    clip->samples.resize(converted / sizeof(Sint16));
+    std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(Sint16));
     slot = std::move(clip);
     return slot.get();
 }

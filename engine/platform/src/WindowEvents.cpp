@@ -82,10 +82,14 @@ bool WindowEvents::Route(const SDL_Event& event, glm::vec2 windowSize, Engine& e
     }
 }
 
-bool WindowEvents::PumpAll(SDL_Window* window, Engine& engine) {
+bool WindowEvents::PumpAll(SDL_Window* window, Engine& engine, bool* exposed) {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (exposed && event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            *exposed = true;
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         open = Route(event, glm::vec2(static_cast<float>(w), static_cast<float>(h)), engine) && open;

@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/render/DrawListFingerprint.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -16,6 +17,17 @@ void SceneRenderer::SetFont(FontData font) {
 void SceneRenderer::Draw(glm::ivec2 viewportSize) {
     builder_.Build(viewportSize, list_);
     backend_->Draw(list_);
+    drawnFingerprintKnown_ = false;
+}
+
+bool SceneRenderer::DrawIfChanged(glm::ivec2 viewportSize) {
+    builder_.Build(viewportSize, list_);
+    const std::uint64_t fingerprint = DrawListFingerprint::Of(list_);
+    if (drawnFingerprintKnown_ && fingerprint == drawnFingerprint_) return false;
+    backend_->Draw(list_);
+    drawnFingerprint_ = fingerprint;
+    drawnFingerprintKnown_ = true;
+    return true;
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ public:
 
     // `viewportSize` is the back buffer in pixels.
     void Draw(glm::ivec2 viewportSize);
+    // Builds the frame's list and draws it only when it differs from the list last drawn here
+    // (DrawListFingerprint); returns whether it drew. A still frame then costs its list alone.
+    bool DrawIfChanged(glm::ivec2 viewportSize);
     // The list of the last frame drawn.
     const DrawList& lastList() const { return list_; }
 
@@ -38,6 +41,9 @@ private:
     DrawListBuilder builder_;
     std::unique_ptr<FontData> font_;
     DrawList list_;
+    // Of the list DrawIfChanged last drew; unknown after a plain Draw, which does not digest.
+    std::uint64_t drawnFingerprint_ = 0;
+    bool drawnFingerprintKnown_ = false;
 };
 
 }  // namespace engine

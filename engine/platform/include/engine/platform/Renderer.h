@@ -28,6 +28,9 @@ public:
 
     // `drawableSize` is the back buffer in pixels.
     void Draw(glm::ivec2 drawableSize);
+    // Draws only a frame that differs from the last one drawn this way; returns whether it did
+    // (SceneRenderer::DrawIfChanged).
+    bool DrawIfChanged(glm::ivec2 drawableSize);
     // The back buffer as a PNG, top row first; false (and a log warning) when it cannot be
     // written. Call before the buffers are swapped.
     bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 drawableSize);

@@ -17,7 +17,8 @@ class Engine;
 namespace engine::platform {
 
 // Plays audio sources on the default SDL sound device, mixing their WAV clips (loaded once,
-// converted to the device's rate) with each source's volume, pitch and looping.
+// converted to the device's rate and kept as 16-bit samples, half the memory of floats) with
+// each source's volume, pitch and looping.
 class SdlAudioBackend : public AudioBackend {
 public:
     // Null, with the reason, when no sound device can be opened.
@@ -34,9 +35,9 @@ public:
     int playingVoices() const;
 
 private:
-    // Interleaved stereo floats at the device's rate.
+    // Interleaved 16-bit stereo at the device's rate.
     struct Clip {
-        std::vector<float> samples;
+        std::vector<Sint16> samples;
         std::size_t frames() const { return samples.size() / 2; }
     };
     struct Voice {

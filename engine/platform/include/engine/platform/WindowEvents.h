@@ -17,8 +17,9 @@ class WindowEvents {
 public:
     // Returns false for an event that closes the window.
     static bool Route(const SDL_Event& event, glm::vec2 windowSize, Engine& engine);
-    // Routes every pending event; false once one of them closed the window.
-    static bool PumpAll(SDL_Window* window, Engine& engine);
+    // Routes every pending event; false once one of them closed the window. `exposed`, when
+    // given, is set when the window's picture was lost or shown anew and must be drawn again.
+    static bool PumpAll(SDL_Window* window, Engine& engine, bool* exposed = nullptr);
 };
 
 }  // namespace engine::platform
