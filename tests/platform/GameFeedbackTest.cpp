@@ -69,9 +69,16 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         fs::remove_all(work_);
     }
-    // Steps at the device's pace, so the sound has time to reach the file.
-    void PlayInRealTime(double seconds) {
-        for (double t = 0.0; t < seconds; t += kFrame) {
+    // Steps frames about as fast as the device plays until it has written `seconds` more of
+    // its output. The wait is for bytes in the file, not for wall time: on a loaded machine the
+    // device's thread may run late, and what it mixed is what the checks read.
+    void PlayUntilTheDeviceWrites(double seconds) {
+        constexpr double kBytesPerSecond = 48000.0 * 2 * sizeof(float);  // the stereo floats the backend asks for
+        const std::uintmax_t target = Written() + static_cast<std::uintmax_t>(seconds * kBytesPerSecond);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Written() < target) {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp)
+                << "the disk sound device wrote " << Written() << " of " << target << " bytes in 60 s";
             engine_->Step(kFrame);
             std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
         }
@@ -118,16 +125,17 @@ TEST_F(GameFeedbackTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
     EXPECT_GE(engine_->Service<engine::Haptics>().requests(), 2);  // the kick and the win at least
 
     const std::uintmax_t beforeWin = Written();
-    PlayInRealTime(0.5);
+    ASSERT_NO_FATAL_FAILURE(PlayUntilTheDeviceWrites(0.5));
     EXPECT_GT(Peak(output_, beforeWin), 0.05f) << "the win is silent";
 
     engine::SceneObject* toggleObject = engine_->scene().FindByPath("UI/Pause/AudioToggle");
     ASSERT_NE(toggleObject, nullptr);
     toggleObject->FindComponent<engine::Toggle>()->SetOn(false);
     EXPECT_TRUE(engine_->System<engine::AudioSystem>().muted());
-    PlayInRealTime(0.15);  // what the device had mixed before the switch drains
+    // What the device had mixed before the switch drains: one buffer of 1024 frames at most.
+    ASSERT_NO_FATAL_FAILURE(PlayUntilTheDeviceWrites(0.15));
     const std::uintmax_t afterSwitch = Written();
-    PlayInRealTime(0.3);
+    ASSERT_NO_FATAL_FAILURE(PlayUntilTheDeviceWrites(0.3));
     EXPECT_EQ(Peak(output_, afterSwitch), 0.0f) << "sound goes on after the switch";
     EXPECT_TRUE(Playing("Music"));  // unheard, not stopped
     EXPECT_EQ(engine_->preferences().GetInt("audioOn", 1), 0);
