@@ -14,7 +14,7 @@ InputRecorder::~InputRecorder() {
     if (file_) std::fclose(file_);
 }
 
-bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint64_t seed) {
+bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint64_t seed, glm::vec2 screen) {
     file_ = std::fopen(file.string().c_str(), "w");
     if (!file_) {
         std::fprintf(stderr, "digit-runner: cannot create the recording '%s'\n", file.string().c_str());
@@ -26,6 +26,8 @@ bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint6
                  "# the preferences the recording started from (--home)\n",
                  static_cast<double>(dt), static_cast<unsigned long long>(seed), static_cast<double>(dt),
                  static_cast<unsigned long long>(seed));
+    screen_ = screen;
+    Line(0.0, "screen " + At(screen));
     return true;
 }
 
@@ -35,9 +37,21 @@ void InputRecorder::Line(double time, const std::string& command) {
 }
 
 void InputRecorder::AfterFrame(double frameStart, const engine::Input& input) {
+    if (input.screenSize() != screen_) {
+        screen_ = input.screenSize();
+        Line(frameStart, "screen " + At(screen_));
+    }
     const glm::vec2 at = input.pointerPosition();
     if (input.pointerWentDown() && input.pointerWentUp()) {
-        Line(frameStart, "tap " + At(at));
+        // Both edges in one frame: it began with the edge away from the state the frame found,
+        // and ends held or not.
+        if (heldBefore_) {
+            Line(frameStart, "up");
+            Line(frameStart, (input.pointerHeld() ? "down " : "tap ") + At(at));
+        } else {
+            Line(frameStart, "tap " + At(at));
+            if (input.pointerHeld()) Line(frameStart, "down " + At(at));
+        }
     } else if (input.pointerWentDown()) {
         Line(frameStart, "down " + At(at));
     } else if (input.pointerWentUp()) {
@@ -47,6 +61,11 @@ void InputRecorder::AfterFrame(double frameStart, const engine::Input& input) {
         Line(frameStart, "move " + At(at));
     }
     last_ = at;
+    heldBefore_ = input.pointerHeld();
+}
+
+void InputRecorder::Focus(double time, bool hasFocus) {
+    Line(time, hasFocus ? "focus true" : "focus false");
 }
 
 void InputRecorder::Finish(double time) {

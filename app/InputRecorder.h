@@ -10,11 +10,17 @@ namespace engine {
 class Input;
 }  // namespace engine
 
-// Writes what the game saw of the pointer, frame by frame, as a runner script (--record):
-// a frame where the pointer went down, moved while held or went up becomes one timed line,
-// due at the time the frame started, so the headless runner replays the same input into the
-// same frames. The window records at the fixed frame time of --dt, and the replay runs at
-// the same one, so the run is the same run.
+// Writes every input the window handed to the game as a runner script (--record), so that the
+// headless runner replays the same run:
+// - the pointer as the game saw it, frame by frame: a frame where it went down, moved while
+//   held or went up becomes one timed line, due at the time the frame started, so the replay
+//   puts the same input into the same frames (mouse and touches alike: the game reads one
+//   pointer, and touches fold into it as the replay's do);
+// - focus lost and gained (the game saves then), at the moment they came, between frames;
+// - the screen's size, at the start and whenever the window changes it (UI layout and pointer
+//   coordinates follow it);
+// - where the window closed, as a `quit`.
+// The window records at the fixed frame time of --dt, and the replay runs at the same one.
 class InputRecorder {
 public:
     InputRecorder() = default;
@@ -23,9 +29,11 @@ public:
     ~InputRecorder();
 
     // False (with the reason on standard error) when the file cannot be created.
-    bool Open(const std::filesystem::path& file, float dt, std::uint64_t seed);
+    bool Open(const std::filesystem::path& file, float dt, std::uint64_t seed, glm::vec2 screen);
     // After the frame that started at `frameStart` seconds of unscaled time.
     void AfterFrame(double frameStart, const engine::Input& input);
+    // The game gained or lost focus at `time` (the start of the frame to come).
+    void Focus(double time, bool hasFocus);
     // The run ended at `time`: the replay quits there too, as the application did.
     void Finish(double time);
 
@@ -34,4 +42,6 @@ private:
 
     std::FILE* file_ = nullptr;
     glm::vec2 last_{0.0f};
+    bool heldBefore_ = false;
+    glm::vec2 screen_{0.0f};
 };

@@ -53,6 +53,11 @@ public:
             if (tokens_[2] != "true" && tokens_[2] != "false")
                 Fail("focus needs true or false, not '" + tokens_[2] + "'");
             command.flag = tokens_[2] == "true";
+        } else if (name == "screen") {
+            Arguments(name, 2, 2, "WIDTH HEIGHT");
+            command.kind = ScriptCommand::Kind::Screen;
+            command.x = ScreenSide(tokens_[2], "WIDTH");
+            command.y = ScreenSide(tokens_[3], "HEIGHT");
         } else {
             Fail("unknown command '" + name + "'");
         }
@@ -119,6 +124,13 @@ private:
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
             Fail(what + " must be a number, not '" + text + "'");
+        return value;
+    }
+
+    // A screen no window could have would only break the layout that divides by it.
+    float ScreenSide(const std::string& text, const std::string& what) const {
+        const float value = Number(text, what);
+        if (value < 1.0f || value > 65536.0f) Fail(what + " must be from 1 to 65536 pixels, not '" + text + "'");
         return value;
     }
 

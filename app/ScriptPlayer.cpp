@@ -68,6 +68,9 @@ void ScriptPlayer::Apply(const ScriptCommand& command) {
         case Kind::Focus:
             engine_->SetFocus(command.flag);
             break;
+        case Kind::Screen:
+            input_->SetScreenSize({command.x, command.y});
+            break;
         case Kind::Dump:
             Dump();
             break;

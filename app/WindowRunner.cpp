@@ -62,7 +62,11 @@ int WindowRunner::Run() {
     engine::Engine& engine = app_.engine();
 
     InputRecorder recorder;
-    if (!record_.empty() && !recorder.Open(record_, app_.options().dt, app_.options().seed)) return app_.Quit([&] { renderer.reset(); });
+    if (!record_.empty()) {
+        if (!recorder.Open(record_, app_.options().dt, app_.options().seed, engine.System<engine::Input>().screenSize()))
+            return app_.Quit([&] { renderer.reset(); });
+        engine.onFocusChanged = [&](bool hasFocus) { recorder.Focus(engine.time().unscaledTime(), hasFocus); };
+    }
     std::unique_ptr<HotReload> hotReload;
     if (hotReload_ && record_.empty()) hotReload = std::make_unique<HotReload>(engine);
     else if (hotReload_) engine.log().Info("[HotReload] off while recording: the replay could not repeat it");
@@ -114,7 +118,10 @@ int WindowRunner::Run() {
     std::fflush(stdout);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    if (!record_.empty()) recorder.Finish(engine.time().unscaledTime());
+    if (!record_.empty()) {
+        engine.onFocusChanged = nullptr;
+        recorder.Finish(engine.time().unscaledTime());
+    }
     // The last frame is drawn again rather than read after the swap, whose back buffer holds
     // nothing defined.
     if (!window_.screenshot.empty()) {

@@ -169,6 +169,7 @@ void Engine::RunPhysicsTicks() {
 
 void Engine::SetFocus(bool hasFocus) {
     Scope scope(*this);
+    if (onFocusChanged) onFocusChanged(hasFocus);
     scene_->ForEachCreatedBehaviour([&](Behaviour& b) { Guard(*this, "focus", [&] { b.OnFocus(hasFocus); }); });
 }
 

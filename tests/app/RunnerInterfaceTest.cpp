@@ -19,6 +19,8 @@ TEST_F(RunnerTest, AScriptMistakeNamesItsLineBeforeAnythingRuns) {
         {"1 down 10 ten\n", "script.txt:1: Y must be a number, not 'ten'"},
         {"1 drag 50 -2\n", "script.txt:1: SECONDS must be a number of seconds of 0 or more, not '-2'"},
         {"1 focus maybe\n", "script.txt:1: focus needs true or false, not 'maybe'"},
+        {"1 screen 720\n", "script.txt:1: screen needs WIDTH HEIGHT"},
+        {"1 screen 0 1280\n", "script.txt:1: WIDTH must be from 1 to 65536 pixels, not '0'"},
         {"1 call LevelBrain\n", "script.txt:1: call needs OBJECT OPERATION [ARG]"},
         {"1 call \"Level Brain StartLevel\n", "script.txt:1: a quoted argument is not closed"},
         {"2 dump\n1 dump\n", "script.txt:2: the time goes back before the line above"},
@@ -31,6 +33,18 @@ TEST_F(RunnerTest, AScriptMistakeNamesItsLineBeforeAnythingRuns) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(run.trace.empty());
+    }
+}
+
+// The start button covers the menu from 320 px above the bottom edge to the top: on a screen of
+// 360 x 640 a tap at y 1000 is off the screen, on the default 720 x 1280 it starts the level.
+TEST_F(RunnerTest, AScreenLineLaysTheUiOutOnThatScreen) {
+    for (const bool small : {true, false}) {
+        SCOPED_TRACE(small ? "360 x 640" : "720 x 1280");
+        const std::string screen = small ? "0 screen 360 640\n" : "";
+        const RunResult run = Run({"--headless", "--script", Script(screen + "1.5 tap 300 1000\n2.5 quit\n").string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.Find({{"kind", "analytics"}, {"status", "Start"}}) >= 0, !small);
     }
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestDirectory.h"
@@ -29,9 +31,27 @@ std::vector<std::string> Story(const std::filesystem::path& trace) {
         const auto record = nlohmann::json::parse(line, nullptr, false);
         if (record.is_discarded()) continue;
         const std::string kind = record.value("kind", "");
-        if (kind == "state" || kind == "level" || kind == "analytics") story.push_back(line);
+        if (kind == "state" || kind == "level" || kind == "analytics" || kind == "prefs" || kind == "dump")
+            story.push_back(line);
     }
     return story;
+}
+
+// The script with these lines put in at their times.
+std::string WithLines(const std::string& script, std::vector<std::pair<double, std::string>> extra) {
+    std::string out;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        const bool timed = !line.empty() && line[0] != '#';
+        const double time = timed ? std::stod(line) : 0.0;
+        while (timed && !extra.empty() && extra.front().first <= time) {
+            out += std::to_string(extra.front().first) + " " + extra.front().second + "\n";
+            extra.erase(extra.begin());
+        }
+        out += line + "\n";
+    }
+    for (const auto& [time, line] : extra) out += std::to_string(time) + " " + line + "\n";
+    return out;
 }
 
 class RecordReplayTest : public ::testing::Test {
@@ -56,31 +76,51 @@ protected:
 
 TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
     // The window is driven by a winning script of level 1 that uses the pointer only, as a
-    // player's hand would (uncapped: a recording steps at the fixed frame time anyway, so it
-    // need not wait for real time); the recording holds what the game saw of the pointer.
-    const std::string script = std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1.txt";
+    // player's hand would, and loses focus for a moment in the middle of the run (the game saves
+    // then); uncapped: a recording steps at the fixed frame time anyway, so it need not wait for
+    // real time. The recording holds what the game saw: pointer, focus, screen. The dumps are
+    // the test's own look at the players' numbers, put into both runs at the same times.
+    const std::vector<std::pair<double, std::string>> dumps{{9.0, "dump"}, {14.5, "dump"}};
+    std::vector<std::pair<double, std::string>> extra{{7.0, "focus false"}, {7.5, "focus true"}};
+    extra.insert(extra.begin() + 1, dumps.front());
+    extra.push_back(dumps.back());
+    std::sort(extra.begin(), extra.end());
+    std::ofstream(dir_ / "window.txt")
+        << WithLines(Read(std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1.txt"), extra);
     ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
-                  "--uncapped --home " + Path("window") + " --script '" + script + "' --record " + Path("session.txt") +
-                      " --trace " + Path("window.jsonl")),
+                  "--uncapped --home " + Path("window") + " --script " + Path("window.txt") + " --record " +
+                      Path("session.txt") + " --trace " + Path("window.jsonl")),
               0)
         << Read(dir_ / "err.txt");
     const std::string recording = Read(dir_ / "session.txt");
+    EXPECT_NE(recording.find("0.000000 screen 720 1280\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find(" down "), std::string::npos);
     EXPECT_NE(recording.find(" move "), std::string::npos);
+    EXPECT_NE(recording.find("7.000000 focus false\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("7.500000 focus true\n"), std::string::npos) << recording;
     EXPECT_EQ(recording.find("press"), std::string::npos);
+    EXPECT_EQ(recording.find("dump"), std::string::npos);
 
-    ASSERT_EQ(Run("", "--headless --home " + Path("replay") + " --script " + Path("session.txt") + " --trace " +
+    std::ofstream(dir_ / "replay.txt") << WithLines(recording, dumps);
+    ASSERT_EQ(Run("", "--headless --home " + Path("replay") + " --script " + Path("replay.txt") + " --trace " +
                           Path("replay.jsonl")),
               0)
         << Read(dir_ / "err.txt");
     const auto played = Story(dir_ / "window.jsonl");
     EXPECT_EQ(Story(dir_ / "replay.jsonl"), played);
+    // The focus loss saved, and both dumps were made.
+    EXPECT_GE(std::count_if(played.begin(), played.end(),
+                            [](const std::string& line) { return line.find("\"kind\":\"prefs\"") != std::string::npos; }),
+              2);
+    EXPECT_EQ(std::count_if(played.begin(), played.end(),
+                            [](const std::string& line) { return line.find("\"kind\":\"dump\"") != std::string::npos; }),
+              2);
     EXPECT_NE(Read(dir_ / "replay.jsonl").find("\"status\":\"Complete\""), std::string::npos);
     EXPECT_EQ(Read(dir_ / "window" / "prefs.json"), Read(dir_ / "replay" / "prefs.json"));
 
     // The replay checked against its own stored trace agrees; against a changed one it names
     // the first line that differs.
-    EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("session.txt") +
+    EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("replay.txt") +
                           " --verify-trace " + Path("replay.jsonl")),
               0)
         << Read(dir_ / "out.txt");
@@ -91,7 +131,7 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
     std::ofstream(dir_ / "changed.jsonl") << changed;
     std::filesystem::remove_all(dir_ / "verify");
     std::filesystem::create_directories(dir_ / "verify");
-    EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("session.txt") +
+    EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("replay.txt") +
                           " --verify-trace " + Path("changed.jsonl")),
               3);
     EXPECT_NE(Read(dir_ / "out.txt").find("first difference at line"), std::string::npos);

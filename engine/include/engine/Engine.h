@@ -105,6 +105,8 @@ public:
     void Step(float unscaledDelta);
 
     void SetFocus(bool hasFocus);
+    // Told of every focus change before the behaviours are (a recorder of the player's input).
+    std::function<void(bool hasFocus)> onFocusChanged;
     // Runs every behaviour's quit callback; the platform then stops calling Step.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
