@@ -1,6 +1,7 @@
 #include "gameplay/CharacterScript.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -27,6 +28,10 @@ using Ostrale::Core::Level::LevelBrain;
 using Ostrale::Core::States::GamePlayState;
 
 namespace {
+
+// Made once, not at each call: the browser's 32-bit library keeps only texts of up to 10
+// characters inline, so a longer literal made into a string in the middle of play allocates.
+const std::string kFinishRunTrigger = "isFinishRun";
 
 void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -261,7 +266,14 @@ void CharacterScript::OnFinishGate() {
     _punchValue = fight.punchValue;
     _myPunchCount = fight.myPunchCount;
     minusHealthValue = fight.minusHealthValue;
-    if (arriving >= enemyNumber->myNumber) engine().log().Info("Punch Value" + std::to_string(_punchValue));
+    if (arriving >= enemyNumber->myNumber) {
+        // Written into the kept line: on the browser's library this text is too long to be
+        // held inline, and the finish gate comes in the middle of play.
+        char value[16];
+        logLine_.assign("Punch Value");
+        logLine_.append(value, std::to_chars(value, value + sizeof value, _punchValue).ptr);
+        engine().log().Info(logLine_);
+    }
 
     if (SwerveMovement* movement = Movement()) movement->speed = 0.0f;
     engine::Tweens(engine())
@@ -277,7 +289,7 @@ void CharacterScript::OnFightStart() {
     if (EnemiesScript* enemy = enemiesScript.Get()) enemy->OnFightStart();
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) SetActive(upgrades->bossFightUI, true);
     if (SwerveMovement* movement = Movement()) movement->isMovement = false;
-    TriggerAnim("isFinishRun");
+    TriggerAnim(kFinishRunTrigger);
     _isFinish = true;
     ShowTapHint(true);
     SetTrueGloves();

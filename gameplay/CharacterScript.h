@@ -110,6 +110,7 @@ private:
     bool isAttack = false;
     bool canAttack = false;
     std::int32_t _punchValue = 0;
+    std::string logLine_ = std::string(32, ' ');  // room for the fight's log line, made once
     std::int32_t _myPunchCount = 6;
 
     engine::Handle<NumberScript> number_;

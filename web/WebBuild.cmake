@@ -75,4 +75,16 @@ if(EXISTS /usr/src/googletest/googletest/src/gtest-all.cc)
                              DR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data" DR_BAKED_DIR="${DR_HOST_BAKED_DIR}")
   set_target_properties(digit-web-tests PROPERTIES SUFFIX ".js")
   target_link_options(digit-web-tests PRIVATE ${DR_NODE_LINK})
+
+  # The frames of the level-1 win allocate nothing on the browser's standard library either;
+  # its counting allocator replaces the global one in this program alone.
+  add_executable(digit-web-allocation-tests tests/allocation/FrameAllocationTest.cpp
+                 /usr/src/googletest/googletest/src/gtest_main.cc)
+  target_include_directories(digit-web-allocation-tests PRIVATE tests)
+  target_link_libraries(digit-web-allocation-tests PRIVATE runner_parts game engine_core web_gtest dr_warnings)
+  target_compile_definitions(digit-web-allocation-tests PRIVATE DR_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+                             DR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  set_target_properties(digit-web-allocation-tests PROPERTIES SUFFIX ".js")
+  # Function names kept, so that an allocation's call stack can be read.
+  target_link_options(digit-web-allocation-tests PRIVATE ${DR_NODE_LINK} --profiling-funcs)
 endif()

@@ -11,11 +11,11 @@ namespace engine {
 
 void DelayedCalls::Schedule(Behaviour& target, std::string_view operation, float seconds) {
     const TypeInfo* type = target.typeInfo();
-    if (!type || !type->FindOperation(operation))
+    const OperationInfo* found = type ? type->FindOperation(operation) : nullptr;
+    if (!found)
         throw std::invalid_argument("delayed call: " + target.typeName() + " has no operation '" +
                                     std::string(operation) + "'");
-    calls_.push_back(Call{&target, target.lifeToken(), std::string(operation),
-                          engine_.time().time() + static_cast<double>(seconds)});
+    calls_.push_back(Call{&target, target.lifeToken(), found->name, engine_.time().time() + static_cast<double>(seconds)});
 }
 
 void DelayedCalls::Cancel(const Behaviour& target) {
@@ -32,7 +32,7 @@ void DelayedCalls::RunDue() {
         if (calls_[i].done || !calls_[i].token->alive || calls_[i].dueAt > now) continue;
         calls_[i].done = true;
         Behaviour* target = calls_[i].target;
-        const std::string operation = calls_[i].operation;
+        const std::string_view operation = calls_[i].operation;
         Guard(engine_, "delayed call", [&] { CallOperation(*target, operation, Argument{}); });
     }
     std::erase_if(calls_, [](const Call& c) { return c.done || !c.token->alive; });

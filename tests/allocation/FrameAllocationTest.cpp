@@ -1,7 +1,14 @@
+#include <gtest/gtest.h>
+// Call stacks are named natively; the browser build's run (under node) counts only, with the
+// frame of each allocation, and the native run names them.
+#ifndef __EMSCRIPTEN__
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
-#include <gtest/gtest.h>
+#define DR_NAMES_CALL_STACKS 1
+#else
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -10,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,6 +33,13 @@
 #include "core/states/LevelSuccessState.h"
 #include "ui/RewardCountUp.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#ifdef DR_WINDOW_ALLOCATION
+#include <memory>
+
+#include "engine/platform/Renderer.h"
+#include "engine/platform/Window.h"
+#endif
 
 // Counts the allocations made inside engine frames, and keeps the call stack of each, so that
 // a frame of the game that allocates is named with the code that did it. Only frames are
@@ -41,18 +56,31 @@ struct Site {
     std::size_t size;
 };
 
-bool counting = false;
+// The frame's own thread only: the driver's and the sound device's threads are theirs.
+thread_local bool counting = false;
 long long currentFrame = 0;
 long long countedAllocations = 0;
 std::array<Site, kKeptSites> sites;
 std::size_t siteCount = 0;
+#ifndef DR_NAMES_CALL_STACKS
+constexpr std::size_t kBrowserStacks = 32;
+std::array<std::array<char, 2048>, kBrowserStacks> browserStacks;
+#endif
 
 void Note(std::size_t size) {
     counting = false;  // what the note itself does must not count
     ++countedAllocations;
     if (siteCount < kKeptSites) {
         Site& site = sites[siteCount++];
+#ifdef DR_NAMES_CALL_STACKS
         site.depth = backtrace(site.stack.data(), kDepth);
+#else
+        site.depth = 0;
+        // The browser's engine walks the stack itself, as text; the first ones are kept.
+        if (siteCount <= kBrowserStacks)
+            emscripten_get_callstack(EM_LOG_C_STACK | EM_LOG_NO_PATHS, browserStacks[siteCount - 1].data(),
+                                     static_cast<int>(browserStacks[siteCount - 1].size()));
+#endif
         site.frame = currentFrame;
         site.size = size;
     }
@@ -86,6 +114,7 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free
 
 namespace {
 
+#ifdef DR_NAMES_CALL_STACKS
 std::string Describe(void* address) {
     Dl_info info{};
     if (!dladdr(address, &info)) return "?";
@@ -103,9 +132,29 @@ std::string Describe(void* address) {
     if (name.size() > 160) name = name.substr(0, 157) + "...";
     return name;
 }
+#endif
 
 // The game's frames of the stack, without the allocator and the library underneath.
 std::string CallSite(const Site& site) {
+#ifndef DR_NAMES_CALL_STACKS
+    const std::size_t index = static_cast<std::size_t>(&site - sites.data());
+    if (index >= kBrowserStacks) return "";
+    std::string text;
+    int shown = 0;
+    const std::string stack = browserStacks[index].data();
+    for (std::size_t at = 0; at < stack.size() && shown < 8;) {
+        std::size_t end = stack.find('\n', at);
+        if (end == std::string::npos) end = stack.size();
+        const std::string line = stack.substr(at, end - at);
+        at = end + 1;
+        if (line.find("operator new") != std::string::npos || line.find("Note") != std::string::npos ||
+            line.find("emscripten_get_callstack") != std::string::npos || line.find("Error") != std::string::npos)
+            continue;
+        text += "\n      " + line;
+        ++shown;
+    }
+    return text;
+#else
     std::string text;
     int shown = 0;
     for (int i = 1; i < site.depth && shown < 6; ++i) {
@@ -117,6 +166,23 @@ std::string CallSite(const Site& site) {
         ++shown;
     }
     return text;
+#endif
+}
+
+// An allocation made inside the GL driver (llvmpipe compiles its shader variants with LLVM, in
+// C++, when a state is first drawn) is the driver's: its stack passes through one of the
+// driver's or the window library's files. Ours never calls back out of them.
+bool InTheDriver([[maybe_unused]] const Site& site) {
+#ifdef DR_NAMES_CALL_STACKS
+    for (int i = 1; i < site.depth; ++i) {
+        Dl_info info{};
+        if (!dladdr(site.stack[static_cast<std::size_t>(i)], &info) || !info.dli_fname) continue;
+        const std::string file = std::filesystem::path(info.dli_fname).filename().string();
+        for (const char* driver : {"dri", "LLVM", "libGL", "libEGL", "glapi", "epoxy", "SDL2", "libX", "wayland", "gallium"})
+            if (file.find(driver) != std::string::npos) return true;
+    }
+#endif
+    return false;
 }
 
 // When the success state is entered: the panel's count-up has to end before the counting does.
@@ -129,6 +195,7 @@ struct SuccessWatch {
 
 struct Playthrough {
     long long allocations = 0;
+    long long driverAllocations = 0;
     int countedFrames = 0;
     std::string report;
 };
@@ -141,10 +208,27 @@ struct Playthrough {
 // The counted win is a fresh install's first, and the process's second: the first pass, on a
 // home of its own, meets what a process makes once whatever it plays (the type registry's and
 // the library's own first-use tables).
-Playthrough PlayLevelOneWin(bool withTrace) {
+// What a window adds to each frame: drawing it. Made for the counted pass's engine, and gone
+// before it.
+using Drawing = std::function<std::function<void()>(engine::Engine&)>;
+
+//
+// With `wins` at 2 the same engine plays level 1 again after its first win (the level list
+// loops back to it), and only the second win is counted: a window's renderer makes its room
+// for each screen (the run, the fight, the panel) the first time it shows one.
+Playthrough PlayLevelOneWin(bool withTrace, const Drawing& drawing = {}, int wins = 1) {
     const auto scriptFile = std::filesystem::path(DR_TEST_DATA_DIR) / "allocation/win_level1_reward.txt";
+    const std::vector<ScriptCommand> oneWin = ScriptParser::ParseFile(scriptFile);
+    std::vector<ScriptCommand> script;
+    constexpr double kWinSeconds = 33.0;  // the menu is back a second after the next-level press
+    for (int win = 0; win < wins; ++win)
+        for (ScriptCommand command : oneWin) {
+            if (command.kind == ScriptCommand::Kind::Quit && win + 1 < wins) continue;
+            command.time += win * kWinSeconds;
+            script.push_back(command);
+        }
     double startAt = 0.0, nextLevelAt = 0.0;
-    for (const ScriptCommand& command : ScriptParser::ParseFile(scriptFile)) {
+    for (const ScriptCommand& command : script) {
         if (command.kind != ScriptCommand::Kind::Press) continue;
         if (command.target == "StartButton") startAt = command.time;
         if (command.target == "NextLevelButton") nextLevelAt = command.time;
@@ -164,7 +248,9 @@ Playthrough PlayLevelOneWin(bool withTrace) {
         config.echoLog = false;
         engine::Engine engine(config);
         events.Attach(engine);
-        ScriptPlayer player(engine, trace, ScriptParser::ParseFile(scriptFile));
+        ScriptPlayer player(engine, trace, script);
+        // Only the counted pass draws: the first is there for what the process makes once.
+        std::function<void()> draw = counted && drawing ? drawing(engine) : std::function<void()>();
         engine.LoadScene("Boot");
         siteCount = 0;
         countedAllocations = 0;
@@ -184,29 +270,41 @@ Playthrough PlayLevelOneWin(bool withTrace) {
             if (const auto* countUp = engine.scene().FindFirst<Ostrale::Core::UI::RewardCountUp>())
                 countUpSeconds = countUp->duration;
             currentFrame = engine.time().frameCount() + 1;
+            // The next level after the last one is the first: so the next-level press builds
+            // level 1 again.
+            if (success.reachedAt >= 0.0 && now < nextLevelAt - kWinSeconds)
+                engine.preferences().SetInt("levelindex", -1);
             const bool counts = now > startAt + 0.05 && now < nextLevelAt;
             frames += counts;
             counting = counted && counts;
             engine.Step(1.0f / 30.0f);
+            if (draw) draw();
             counting = false;
             if (const engine::SceneObject* coins = engine.scene().FindByName("CoinParticle"); counts && coins)
                 coinEffectSeen = coinEffectSeen || coins->activeInHierarchy();
         }
-        EXPECT_GE(success.reachedAt, 0.0) << "the script no longer wins level 1";
+        EXPECT_GE(success.reachedAt, nextLevelAt - kWinSeconds) << "the script no longer wins level 1";
         EXPECT_LT(success.reachedAt + countUpSeconds, nextLevelAt) << "the count-up is not over when the counting ends";
         EXPECT_TRUE(coinEffectSeen) << "the success panel's coin effect is not among the counted frames";
         if (auto* state = Ostrale::Core::States::LevelSuccessState::Instance())
             state->LevelSuccess_OnEntered.Remove(&success, &SuccessWatch::Reached);
         engine.Quit();
+        draw = {};
         if (counted) result.countedFrames = frames;
         std::filesystem::remove_all(home);
         std::filesystem::remove(home.string() + ".trace");
     }
 
-    result.allocations = countedAllocations;
+    // Those beyond the kept sites are counted as ours: they cannot be told apart.
+    result.allocations = countedAllocations - static_cast<long long>(siteCount);
     // One entry per call stack: how often, and in which frame first.
     std::map<std::string, std::pair<int, long long>> bySite;
     for (std::size_t i = 0; i < siteCount; ++i) {
+        if (InTheDriver(sites[i])) {
+            ++result.driverAllocations;
+            continue;
+        }
+        ++result.allocations;
         auto [entry, added] = bySite.try_emplace(CallSite(sites[i]), 0, sites[i].frame);
         ++entry->second.first;
     }
@@ -225,6 +323,36 @@ TEST(FrameAllocation, LevelOneWinAllocatesNothingOnceRunning) {
         EXPECT_EQ(run.allocations, 0) << (withTrace ? "with" : "without") << " the trace; the first ones:" << run.report;
     }
 }
+
+#ifdef DR_WINDOW_ALLOCATION
+// The window's frame: the same game frames, each drawn (the draw list, the renderer, the GL
+// back end) and presented, in SDL's offscreen window so that it runs without a display. The
+// second level-1 win of the window is counted: the first shows each screen for the first time,
+// and the draw list and the back end's buffers grow to it then, once a process. Only our C++
+// allocations count: the GL driver's memory is its own business.
+TEST(FrameAllocation, LevelOneInTheWindowDrawsWithoutAllocating) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<engine::platform::Window> window;
+    try {
+        window = std::make_unique<engine::platform::Window>();
+    } catch (const engine::platform::WindowError& error) {
+        GTEST_SKIP() << "no GL context here: " << error.what();
+    }
+    const Drawing drawing = [&](engine::Engine& engine) {
+        engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
+        auto renderer = std::make_shared<engine::platform::Renderer>(engine);
+        return std::function<void()>([renderer, &window] {
+            renderer->Draw(window->drawableSize());
+            window->Present();
+        });
+    };
+    const Playthrough run = PlayLevelOneWin(false, drawing, 2);
+    EXPECT_GT(run.countedFrames, 900) << "the counted stretch no longer covers the win";
+    EXPECT_EQ(run.allocations, 0) << "the first ones:" << run.report;
+    std::printf("window frames: %d counted, %lld allocations of ours, %lld in the GL driver\n", run.countedFrames,
+                run.allocations, run.driverAllocations);
+}
+#endif
 
 // The trace escapes its texts itself, so as not to build a JSON value for every line; it must
 // write exactly what the library writes, broken UTF-8 included.

@@ -27,7 +27,9 @@ private:
     struct Call {
         Behaviour* target;
         LifeTokenPtr token;
-        std::string operation;
+        // The type's own name of the operation: the registry is read-only once in use, so
+        // scheduling a call copies no text.
+        std::string_view operation;
         double dueAt;
         bool done = false;
     };

@@ -474,7 +474,18 @@ void DrawListBuilder::AddWorldText(const WorldText& text, DrawList& out) {
     textRanges_.push_back({first, static_cast<std::uint32_t>(out.textVertices.size()) - first});
 }
 
+// Room for the emitter's whole limit, made whenever it is drawn, idle ones included: a burst
+// (a gate's, a blow's) then fills room made while the emitter waited, and its frame allocates
+// nothing. Both lists keep their room from frame to frame, so this costs nothing once made.
+template <class T>
+void DrawListBuilder::MakeParticleRoom(const ParticleEmitter& emitter, std::vector<T>& drawn) {
+    const auto limit = static_cast<std::size_t>(std::max(emitter.particleLimit, 0));
+    if (particleScratch_.size() < limit) particleScratch_.resize(limit);
+    drawn.reserve(drawn.size() + limit);
+}
+
 void DrawListBuilder::AddParticles(const ParticleEmitter& emitter, DrawList& out) {
+    MakeParticleRoom(emitter, out.particles);
     const std::size_t live = emitter.particleCount();
     if (live == 0) return;
     // Grows to the largest emitter once, then stays.
@@ -488,6 +499,7 @@ void DrawListBuilder::AddParticles(const ParticleEmitter& emitter, DrawList& out
 }
 
 void DrawListBuilder::AddCanvasParticles(const ParticleEmitter& emitter, DrawList& out) {
+    MakeParticleRoom(emitter, out.uiQuads);
     const std::size_t live = emitter.particleCount();
     if (live == 0) return;
     if (particleScratch_.size() < live) particleScratch_.resize(live);

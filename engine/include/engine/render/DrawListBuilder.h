@@ -77,6 +77,8 @@ private:
     void AddWorldText(const WorldText& text, DrawList& out);
     void AddParticles(const ParticleEmitter& emitter, DrawList& out);
     void AddCanvasParticles(const ParticleEmitter& emitter, DrawList& out);
+    template <class T>
+    void MakeParticleRoom(const ParticleEmitter& emitter, std::vector<T>& drawn);
     void AddImage(const Image& image, DrawList& out);
     void AddText(const Text& text, DrawList& out);
     void PushUi(const UiQuad& quad, int texture, DrawList& out);

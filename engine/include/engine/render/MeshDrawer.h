@@ -30,6 +30,9 @@ private:
     // The renderer's id for `mesh`, kept with the name and the registry it was found in, so
     // the name is looked up once and again only when it changes.
     struct ResolvedMesh {
+        // Room for the name made with the drawer, so that its first draw (a drawer switched on
+        // in the middle of play) copies the name without allocating.
+        ResolvedMesh() { name.reserve(64); }
         std::uint64_t registry = 0;  // the registry's serial
         std::string name;
         int id = -1;

@@ -23,6 +23,9 @@ private:
     friend class DrawListBuilder;
     // The renderer's id for `model`, kept with the name and registry it was found for.
     struct ResolvedModel {
+        // Room for the name made with the drawer, so that its first draw (a drawer switched on
+        // in the middle of play) copies the name without allocating.
+        ResolvedModel() { name.reserve(64); }
         std::uint64_t registry = 0;  // the registry's serial
         std::string name;
         int id = -1;
