@@ -29,7 +29,7 @@ float RotationDegrees(LiquidBar::Rotation rotation) {
 void LiquidBar::OnCreate() {
     engine::Image* image = object().FindComponent<engine::Image>();
     if (instanciatedMaterial) {
-        const engine::Shader* shader = engine::ShaderLibrary::Global().Find(kShaderName);
+        const engine::Shader* shader = engine().System<engine::ShaderLibrary>().Find(kShaderName);
         if (!shader) throw std::runtime_error(std::string("LiquidBar: shader \"") + kShaderName + "\" is not declared");
         material = std::make_shared<engine::Material>(*shader);
         UpdateMaterial();

@@ -1,22 +1,39 @@
-// How the liquid bar's material draws: the bar fills upwards to its amount (turned by
-// _Rotation degrees: 90 fills from the left) with a moving wave on top, whose height grows
-// with _MovingAmount, and bubbles inside as strong as _InsideNoiseIntensity; above the liquid
-// lies _BackgroundColor.
+// The liquid bar's program, "Shader Graphs/Bar": the properties the bar control feeds its
+// material (with the values a material has before anything sets them) and the GLSL file that
+// draws the liquid from them.
 #include "engine/render/RenderContent.h"
 
 namespace {
 
-const char* kLiquidBar = R"(
-    float turn = radians(inputs.x);
-    vec2 q = vec2(cos(turn) * p.x - sin(turn) * p.y, sin(turn) * p.x + cos(turn) * p.y);
-    float wave = sin(q.x * 12.0 + time * 3.0) * 0.02 * (1.0 + inputs.y);
-    float bubbles = sin(q.x * 41.0 + time * 1.7) * sin(q.y * 37.0 - time * 2.3) * 0.5 + 0.5;
-    vec3 liquid = color.rgb * (1.0 - inputs.z * 0.5 + inputs.z * bubbles);
-    return q.y + 0.5 <= amount + wave ? vec4(liquid, color.a) : background;
-)";
+using engine::ShaderProperty;
+using engine::ShaderPropertyKind;
 
-[[maybe_unused]] const int kLiquidBarEffect = engine::RenderContent::Global().AddUiEffect(
-    {"Shader Graphs/Bar", kLiquidBar, "_BackgroundColor", "_Amount",
-     {"_Rotation", "_MovingAmount", "_InsideNoiseIntensity"}});
+ShaderProperty Float(const char* name, float value) {
+    return {name, ShaderPropertyKind::Float, {value, 0, 0, 0}, {}};
+}
+ShaderProperty Vector(const char* name, glm::vec4 value) {
+    return {name, ShaderPropertyKind::Vector, value, {}};
+}
+ShaderProperty Color(const char* name, glm::vec4 value) {
+    return {name, ShaderPropertyKind::Color, value, {}};
+}
+
+[[maybe_unused]] const bool kLiquidBarProgram = [] {
+    engine::RenderContent::Global().AddProgram(
+        {"Shader Graphs/Bar",
+         engine::ShaderRole::Ui,
+         "Shaders/LiquidBar",
+         {Float("_Rotation", 0.0f), Vector("_PixelSize", {100, 100, 0, 0}), Vector("_Ratio", {1, 1, 0, 0}),
+          Float("_BorderNoiseScale", 3.0f), Color("_Color", glm::vec4(1.0f)), Float("_InsideNoiseScale", 25.0f),
+          Float("_Spherize", 0.0f), Float("_InsideNoiseIntensity", 0.25f), Float("_BorderDistortionAmount", 0.1f),
+          Color("_BackgroundColor", {0, 0, 0, 1}), Float("_InsideNoiseRoundFactor", 50.0f),
+          Float("_MovingAmount", 0.0f), Float("_Amount", 0.0f), Float("_DissolveTransition", 0.0f),
+          Float("_DissolveAmount", 0.0f)},
+         false,
+         "_BackgroundColor",
+         "_Amount",
+         {"_Rotation", "_MovingAmount", "_InsideNoiseIntensity"}});
+    return true;
+}();
 
 }  // namespace

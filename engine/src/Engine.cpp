@@ -15,6 +15,7 @@
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/ContactSystem.h"
 #include "engine/render/SceneLook.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/NavigationSystem.h"
@@ -48,6 +49,7 @@ Engine::Engine(EngineConfig config)
     scene_ = std::make_unique<Scene>(*this, "");
 
     // Services: no place in the frame, one of each for this engine's life.
+    AddService<ShaderLibrary>();     // the shaders materials name, the game's programs among them
     AddService<SceneLook>();         // skybox and ambient light of the loaded scene
     AddService<NavigationSystem>();  // the levels' navigation meshes
     AddService<AnalyticsService>();

@@ -22,6 +22,7 @@ class NullBackend : public engine::RenderBackend {
 public:
     void AddMesh(int, const engine::MeshData&) override {}
     void AddTexture(int, const engine::TextureData&) override {}
+    std::string AddProgram(int, const engine::ProgramSource&) override { return {}; }
     void Draw(const engine::DrawList&) override {}
 };
 

@@ -10,6 +10,7 @@
 #include "core/states/GamePlayState.h"
 #include "core/states/MainMenuState.h"
 #include "engine/Engine.h"
+#include "engine/render/ShaderLibrary.h"
 #include "gameplay/CharacterScript.h"
 
 namespace {
@@ -98,4 +99,21 @@ TEST(TwoEnginesTest, RunSideBySideWithoutTouchingEachOther) {
     EXPECT_EQ(after.currentState, idled.currentState);
     idler.reset();
     std::filesystem::remove_all(root);
+}
+
+// Each engine has its shaders of its own: the game's programs are made anew for each, and a
+// shader one of them adds is not the other's.
+TEST(TwoEnginesTest, EachHasItsOwnShaders) {
+    engine::EngineConfig config;
+    config.echoLog = false;
+    config.homeDirectory = TestDirectory("two-engines-shaders");
+    engine::Engine first(config), second(config);
+    auto& a = first.System<engine::ShaderLibrary>();
+    auto& b = second.System<engine::ShaderLibrary>();
+    ASSERT_NE(&a, &b);
+    ASSERT_NE(a.Find("Shader Graphs/Bar"), nullptr);
+    EXPECT_NE(a.Find("Shader Graphs/Bar"), b.Find("Shader Graphs/Bar"));
+    a.Add(engine::Shader("Only/First", engine::ShaderRole::Body, {}));
+    EXPECT_NE(a.Find("Only/First"), nullptr);
+    EXPECT_EQ(b.Find("Only/First"), nullptr);
 }

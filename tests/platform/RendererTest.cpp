@@ -15,6 +15,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/SceneLook.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ShaderLibrary.h"
 
 namespace {
 
@@ -191,6 +192,65 @@ TEST_F(RendererTest, ModelFilesDrawWithTheirOwnColours) {
     EXPECT_LT(gold.b, 80);
     EXPECT_GT(red.r, 120) << "the example glove is red";
     EXPECT_LT(red.g + red.b, 60);
+}
+
+// A game program on a body reads its material's slots as uniforms; one that does not compile
+// is reported with its file and the driver's message, and its body keeps its plain colour.
+TEST_F(RendererTest, BodyProgramsDrawTheirEffectAndABrokenOneFallsBackToItsColour) {
+    using engine::ShaderPropertyKind;
+    auto& shaders = engine_->System<engine::ShaderLibrary>();
+    shaders.Add(engine::Shader("Test/Stripes", engine::ShaderRole::Body,
+                               {{"_Tint", ShaderPropertyKind::Color, glm::vec4(1.0f), {}},
+                                {"_Stripes", ShaderPropertyKind::Float, {1, 0, 0, 0}, {}}},
+                               false, "Shaders/Stripes"));
+    shaders.Add(engine::Shader("Test/Broken", engine::ShaderRole::Body,
+                               {{"_Color", ShaderPropertyKind::Color, glm::vec4(1.0f), {}}}, false, "Shaders/Broken"));
+    std::vector<std::string> errors;
+    engine_->log().AddSink([&](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Error) errors.push_back(text);
+    });
+    engine_->LoadScene("ProgramCheck");
+    Shoot();
+    int magenta = 0, cyan = 0;
+    for (float x = -2.4f; x < -0.6f; x += 0.05f) {
+        const glm::ivec2 at = Project({x, 1.0f, 7.9f});
+        const Pixel p = At(at.x, at.y);
+        magenta += p.r > 200 && p.g < 50 && p.b > 200;
+        cyan += p.r < 50 && p.g > 200 && p.b > 200;
+    }
+    EXPECT_GT(magenta, 8) << "the program's bands in the material's tint";
+    EXPECT_GT(cyan, 8) << "and between them its own colour";
+    const glm::ivec2 broken = Project({1.5f, 1.0f, 7.9f});
+    const Pixel orange = At(broken.x, broken.y);
+    EXPECT_GT(orange.r, 230) << "the broken program's body keeps its material's colour";
+    EXPECT_NEAR(orange.g, 128, 10);
+    EXPECT_LT(orange.b, 20);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Shaders/Broken.glsl"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("_Tnit"), std::string::npos) << "the driver's message: " << errors[0];
+}
+
+// The finish line's program (the game's, from assets/Shaders) shows its squares on a body, and a
+// particle that names a picture shows that picture, not a soft dot.
+TEST_F(RendererTest, TheFinishLinesEffectAndAParticlesPictureShow) {
+    engine_->LoadScene("EffectCheck");
+    Shoot();
+    int light = 0, dark = 0;
+    for (float x = -2.4f; x < -0.6f; x += 0.05f) {
+        const glm::ivec2 at = Project({x, 1.0f, 7.9f});
+        const Pixel p = At(at.x, at.y);
+        light += p.r + p.g + p.b > 400;
+        dark += p.r + p.g + p.b < 120;
+    }
+    EXPECT_GT(light, 6) << "the line's light squares";
+    EXPECT_GT(dark, 6) << "and its dark ones: the effect, not the material's plain colour";
+    const glm::ivec2 left = Project({1.0f - 0.45f, 1.0f, 6.0f}), right = Project({1.0f + 0.45f, 1.0f, 6.0f});
+    const Pixel green = At(left.x, left.y), magenta = At(right.x, right.y);
+    EXPECT_GT(green.g, 200) << "the picture's green left half";
+    EXPECT_LT(green.r + green.b, 60);
+    EXPECT_GT(magenta.r, 200) << "and its magenta right half";
+    EXPECT_GT(magenta.b, 200);
+    EXPECT_LT(magenta.g, 60);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ struct FileDescription;
 class ResourceStore {
 public:
     explicit ResourceStore(Engine& engine);
+    // The engine the resources are loaded for (assets that resolve names against its
+    // services, such as materials against its shaders, reach it from a read context).
+    Engine& engine() const { return *engine_; }
 
     ResourceRoots& roots() { return roots_; }
     const ResourceRoots& roots() const { return roots_; }

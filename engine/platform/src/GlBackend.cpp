@@ -8,10 +8,10 @@
 
 namespace engine::platform {
 
-GlBackend::GlBackend(GlslDialect dialect, const std::vector<std::string>& uiEffects)
+GlBackend::GlBackend(GlslDialect dialect)
     : textures_(std::make_unique<TextureLibrary>()),
       scene_(std::make_unique<SceneDrawer>(dialect, *textures_)),
-      ui_(std::make_unique<UiDrawer>(dialect, *textures_, uiEffects)) {}
+      ui_(std::make_unique<UiDrawer>(dialect, *textures_)) {}
 
 GlBackend::~GlBackend() {
     if (lastFrame_) glDeleteSync(lastFrame_);
@@ -24,6 +24,11 @@ void GlBackend::AddMesh(int id, const MeshData& mesh) {
 void GlBackend::AddTexture(int id, const TextureData& texture) {
     const DriverAllocationScope driver;
     textures_->Add(id, texture);
+}
+
+std::string GlBackend::AddProgram(int id, const ProgramSource& program) {
+    const DriverAllocationScope driver;
+    return program.role == ShaderRole::Ui ? ui_->AddProgram(id, program) : scene_->AddProgram(id, program);
 }
 
 void GlBackend::Draw(const DrawList& list) {

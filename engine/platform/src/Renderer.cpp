@@ -14,19 +14,9 @@
 
 namespace engine::platform {
 
-namespace {
-
-std::vector<std::string> UiEffectSources() {
-    std::vector<std::string> sources;
-    for (const UiEffect& effect : RenderContent::Global().uiEffects()) sources.push_back(effect.source);
-    return sources;
-}
-
-}  // namespace
-
 Renderer::Renderer(Engine& engine, GlslDialect dialect)
     : engine_(&engine),
-      backend_(std::make_unique<GlBackend>(dialect, UiEffectSources())),
+      backend_(std::make_unique<GlBackend>(dialect)),
       scene_(std::make_unique<SceneRenderer>(engine, *backend_)) {
     // The game's models baked at build time; their meshes keep their own names.
     for (const std::filesystem::path& file : RenderContent::Global().bakedModels()) {

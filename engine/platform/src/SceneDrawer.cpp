@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+#include <string>
 
 namespace engine::platform {
 
@@ -36,7 +38,9 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(
+// What every body program's fragment stage reads; the light, the ambient and the fog are the
+// engine's, the surface's colour is the program's effect().
+const char* kMeshFragmentHead = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmissionLit;
@@ -45,16 +49,27 @@ in vec3 vWorld;
 uniform vec3 uLightDirection;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform sampler2D uTexture;
-uniform int uTextured;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform float uTime;
 out vec4 fragColor;
+)";
+
+// The engine's own surface: the instance's colour, on its picture when it has one.
+const char* kStandardEffect = R"(
+uniform sampler2D uTexture;
+uniform int uTextured;
+vec4 effect(vec4 color, vec2 uv, vec3 world, vec3 normal, float time) {
+    if (uTextured != 0) color *= texture(uTexture, uv);
+    return color;
+}
+)";
+
+const char* kMeshFragmentMain = R"(
 void main() {
-    vec4 color = vColor;
-    if (uTextured != 0) color *= texture(uTexture, vUv);
     vec3 normal = normalize(vNormal);
+    vec4 color = effect(vColor, vUv, vWorld, normal, uTime);
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
     vec3 lit = color.rgb * (ambient + vec3(0.8) * diffuse);
@@ -63,6 +78,19 @@ void main() {
     fragColor = vec4(mix(shaded, uFogColor, fog * fog), color.a);
 }
 )";
+
+// A body program's fragment stage: each material slot a uniform of its property's name, then
+// the file (whose lines keep their own numbers in the compiler's messages), then main.
+std::string BodyFragment(const ProgramSource& source) {
+    std::string text = kMeshFragmentHead;
+    for (const ProgramSource::Slot& slot : source.slots) {
+        const char* type = slot.kind == ShaderPropertyKind::Float     ? "float"
+                           : slot.kind == ShaderPropertyKind::Texture ? "sampler2D"
+                                                                      : "vec4";
+        text += std::string("uniform ") + type + " " + slot.name + ";\n";
+    }
+    return text + "#line 1\n" + source.source + "\n" + kMeshFragmentMain;
+}
 
 // One triangle that covers the screen at the far plane; each pixel looks up its view ray.
 // Drawn after the opaque bodies, it shades only the pixels they left uncovered.
@@ -161,11 +189,19 @@ void main() {
 }
 )";
 
+// A soft round dot, or the emitter's picture upright (its top row at the quad's top), tinted.
 const char* kParticleFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
+uniform sampler2D uPicture;
+uniform int uPictured;
 out vec4 fragColor;
 void main() {
+    if (uPictured != 0) {
+        fragColor = vColor * texture(uPicture, vec2(vLocal.x * 0.5 + 0.5, 0.5 - vLocal.y * 0.5));
+        if (fragColor.a < 0.01) discard;
+        return;
+    }
     float r = dot(vLocal, vLocal);
     if (r > 1.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * r));
@@ -186,15 +222,12 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
       }()),
       textures_(&textures),
       meshes_(instanceBuffer_),
-      meshProgram_(dialect, "mesh", kMeshVertex, kMeshFragment),
+      dialect_(dialect),
+      meshProgram_(MakeBodyProgram("mesh", std::string(kMeshFragmentHead) + kStandardEffect + kMeshFragmentMain)),
       skyProgram_(dialect, "sky", kSkyVertex, kSkyFragment),
-      skyCopyProgram_(dialect, "sky copy", kSkyVertex, kSkyCopyFragment),
-      dialect_(dialect) {
-    meshUniforms_ = {meshProgram_.Uniform("uViewProjection"), meshProgram_.Uniform("uLightDirection"),
-                     meshProgram_.Uniform("uSkyAmbient"),     meshProgram_.Uniform("uGroundAmbient"),
-                     meshProgram_.Uniform("uTexture"),        meshProgram_.Uniform("uTextured"),
-                     meshProgram_.Uniform("uCameraPosition"), meshProgram_.Uniform("uFogColor"),
-                     meshProgram_.Uniform("uFogRange")};
+      skyCopyProgram_(dialect, "sky copy", kSkyVertex, kSkyCopyFragment) {
+    meshProgram_.program->Use();
+    glUniform1i(meshProgram_.texture, 0);
     skyUniforms_ = {skyProgram_.Uniform("uInverseViewProjection"),
                     skyProgram_.Uniform("uCameraPosition"),
                     skyProgram_.Uniform("uTop"),
@@ -232,6 +265,63 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
     glBindVertexArray(0);
 }
 
+SceneDrawer::BodyProgram SceneDrawer::MakeBodyProgram(const char* name, const std::string& fragment) const {
+    BodyProgram made;
+    made.program = std::make_unique<ShaderProgram>(dialect_, name, kMeshVertex, fragment.c_str());
+    const ShaderProgram& p = *made.program;
+    made.viewProjection = p.Uniform("uViewProjection");
+    made.lightDirection = p.Uniform("uLightDirection");
+    made.skyAmbient = p.Uniform("uSkyAmbient");
+    made.groundAmbient = p.Uniform("uGroundAmbient");
+    made.cameraPosition = p.Uniform("uCameraPosition");
+    made.fogColor = p.Uniform("uFogColor");
+    made.fogRange = p.Uniform("uFogRange");
+    made.time = p.Uniform("uTime");
+    made.texture = p.Uniform("uTexture");
+    made.textured = p.Uniform("uTextured");
+    return made;
+}
+
+std::string SceneDrawer::AddProgram(int id, const ProgramSource& source) {
+    BodyProgram made;
+    try {
+        made = MakeBodyProgram(source.file.c_str(), BodyFragment(source));
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    // Names are resolved here, once: a frame sets each slot by its number. Texture slots get
+    // units of their own after the engine's picture's (unit 0).
+    made.program->Use();
+    int unit = 1;
+    for (const ProgramSource::Slot& slot : source.slots) {
+        made.slotUniforms.push_back(made.program->Uniform(slot.name.c_str()));
+        made.slotKinds.push_back(slot.kind);
+        made.slotUnits.push_back(slot.kind == ShaderPropertyKind::Texture ? unit : -1);
+        if (slot.kind == ShaderPropertyKind::Texture) glUniform1i(made.slotUniforms.back(), unit++);
+    }
+    if (bodyPrograms_.size() <= static_cast<std::size_t>(id)) bodyPrograms_.resize(static_cast<std::size_t>(id) + 1);
+    bodyPrograms_[static_cast<std::size_t>(id)] = std::move(made);
+    current_ = nullptr;
+    return {};
+}
+
+void SceneDrawer::Use(BodyProgram& program, const DrawList& list) {
+    if (current_ == &program) return;
+    current_ = &program;
+    program.program->Use();
+    if (program.frame == frame_) return;
+    program.frame = frame_;
+    const glm::mat4 viewProjection = list.projection * list.view;
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.lightDirection, 1, glm::value_ptr(list.lightDirection));
+    glUniform3fv(program.skyAmbient, 1, glm::value_ptr(list.skyAmbient));
+    glUniform3fv(program.groundAmbient, 1, glm::value_ptr(list.groundAmbient));
+    glUniform3fv(program.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
+    glUniform3fv(program.fogColor, 1, glm::value_ptr(list.fogColor));
+    glUniform2f(program.fogRange, list.fogStart, list.fogEnd);
+    glUniform1f(program.time, list.time);
+}
+
 SceneDrawer::~SceneDrawer() {
     glDeleteFramebuffers(1, &skyFramebuffer_);
     glDeleteTextures(1, &skyTexture_);
@@ -245,6 +335,7 @@ SceneDrawer::~SceneDrawer() {
 
 void SceneDrawer::Draw(const DrawList& list) {
     textUploaded_ = false;
+    quadsUploaded_ = nullptr;
     const glm::vec4& clear = list.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
@@ -261,16 +352,8 @@ void SceneDrawer::Draw(const DrawList& list) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.instances.data());
     }
 
-    const glm::mat4 viewProjection = list.projection * list.view;
-    meshProgram_.Use();
-    glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(meshUniforms_.lightDirection, 1, glm::value_ptr(list.lightDirection));
-    glUniform3fv(meshUniforms_.skyAmbient, 1, glm::value_ptr(list.skyAmbient));
-    glUniform3fv(meshUniforms_.groundAmbient, 1, glm::value_ptr(list.groundAmbient));
-    glUniform3fv(meshUniforms_.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
-    glUniform3fv(meshUniforms_.fogColor, 1, glm::value_ptr(list.fogColor));
-    glUniform2f(meshUniforms_.fogRange, list.fogStart, list.fogEnd);
-    glUniform1i(meshUniforms_.texture, 0);
+    ++frame_;
+    current_ = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -291,16 +374,16 @@ void SceneDrawer::Draw(const DrawList& list) {
         }
         if (batch.pass == DrawPass::Sky) {
             DrawSky(list);
-            meshProgram_.Use();
+            current_ = nullptr;
         } else if (batch.pass == DrawPass::Particles || batch.pass == DrawPass::Shadows) {
             const bool flat = batch.pass == DrawPass::Shadows;
             DrawParticles(flat ? list.shadows : list.particles, list, batch, flat);
-            meshProgram_.Use();
+            current_ = nullptr;
         } else if (batch.pass == DrawPass::Text) {
             DrawTexts(list, batch);
-            meshProgram_.Use();
+            current_ = nullptr;
         } else if (batch.pass != DrawPass::Ui) {
-            DrawMeshes(batch);
+            DrawMeshes(list, batch);
         }
     }
     glBindVertexArray(0);
@@ -309,9 +392,28 @@ void SceneDrawer::Draw(const DrawList& list) {
     glDisable(GL_CULL_FACE);
 }
 
-void SceneDrawer::DrawMeshes(const DrawBatch& batch) {
+void SceneDrawer::DrawMeshes(const DrawList& list, const DrawBatch& batch) {
     glEnable(GL_CULL_FACE);
-    glUniform1i(meshUniforms_.textured, batch.texture >= 0 ? 1 : 0);
+    const auto id = static_cast<std::size_t>(batch.program);
+    if (batch.program >= 0 && id < bodyPrograms_.size() && bodyPrograms_[id].program) {
+        BodyProgram& program = bodyPrograms_[id];
+        Use(program, list);
+        for (std::uint32_t i = 0; i < batch.slotCount; ++i) {
+            const SlotWrite& write = list.slotWrites[batch.firstSlot + i];
+            const auto slot = static_cast<std::size_t>(write.slot);
+            if (slot >= program.slotUniforms.size()) continue;
+            const GLint uniform = program.slotUniforms[slot];
+            switch (program.slotKinds[slot]) {
+                case ShaderPropertyKind::Float: glUniform1f(uniform, write.value.x); break;
+                case ShaderPropertyKind::Vector:
+                case ShaderPropertyKind::Color: glUniform4fv(uniform, 1, glm::value_ptr(write.value)); break;
+                case ShaderPropertyKind::Texture: textures_->Bind(write.texture, program.slotUnits[slot]); break;
+            }
+        }
+    } else {
+        Use(meshProgram_, list);
+    }
+    glUniform1i(current_->textured, batch.texture >= 0 ? 1 : 0);
     if (batch.texture >= 0) textures_->Bind(batch.texture, 0);
     meshes_.PointInstances(batch.mesh, batch.first * sizeof(MeshInstance));
     glDrawElementsInstanced(GL_TRIANGLES, meshes_.mesh(batch.mesh).indexCount, GL_UNSIGNED_INT, nullptr,
@@ -348,18 +450,31 @@ void SceneDrawer::DrawParticles(const std::vector<ParticleInstance>& quads, cons
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    const std::size_t bytes = quads.size() * sizeof(ParticleInstance);
-    if (bytes > particleCapacity_) {
-        particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
+    // Each list goes up once a frame; its batches (one per picture) draw from their first.
+    if (quadsUploaded_ != &quads) {
+        const std::size_t bytes = quads.size() * sizeof(ParticleInstance);
+        if (bytes > particleCapacity_) {
+            particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
+        quadsUploaded_ = &quads;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
+    const std::size_t first = batch.first * sizeof(ParticleInstance);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          Offset(first + offsetof(ParticleInstance, position)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          Offset(first + offsetof(ParticleInstance, color)));
     if (!particleProgram_) {
         particleProgram_ = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, kParticleFragment);
         particleUniforms_ = {particleProgram_->Uniform("uViewProjection"), particleProgram_->Uniform("uRight"),
-                             particleProgram_->Uniform("uUp")};
+                             particleProgram_->Uniform("uUp"), particleProgram_->Uniform("uPicture"),
+                             particleProgram_->Uniform("uPictured")};
     }
     particleProgram_->Use();
+    glUniform1i(particleUniforms_.picture, 0);
+    glUniform1i(particleUniforms_.pictured, batch.texture >= 0 ? 1 : 0);
+    if (batch.texture >= 0) textures_->Bind(batch.texture, 0);
     const glm::mat4 viewProjection = list.projection * list.view;
     glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 right = flat ? glm::vec3(1, 0, 0) : list.cameraRight;

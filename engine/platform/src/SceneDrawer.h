@@ -10,6 +10,7 @@
 #include "ShaderProgram.h"
 #include "TextureLibrary.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine::platform {
 
@@ -26,13 +27,29 @@ public:
     ~SceneDrawer();
 
     void AddMesh(int id, const MeshData& mesh) { meshes_.Add(id, mesh); }
+    // A game program for bodies; empty when made, else the compiler's message.
+    std::string AddProgram(int id, const ProgramSource& program);
     // Clears to the camera's colour; with no camera only that is drawn.
     void Draw(const DrawList& list);
 
 private:
+    // The engine's mesh program or a game program for bodies: the uniforms every one has,
+    // and each material slot's uniform and texture unit, by slot number.
+    struct BodyProgram {
+        std::unique_ptr<ShaderProgram> program;
+        GLint viewProjection, lightDirection, skyAmbient, groundAmbient, cameraPosition, fogColor, fogRange, time,
+            texture, textured;
+        std::vector<GLint> slotUniforms;
+        std::vector<ShaderPropertyKind> slotKinds;
+        std::vector<int> slotUnits;
+        std::uint64_t frame = 0;  // the frame whose uniforms it has
+    };
+    BodyProgram MakeBodyProgram(const char* name, const std::string& fragment) const;
+    // Makes it current, with this frame's view, light and fog.
+    void Use(BodyProgram& program, const DrawList& list);
     void DrawSky(const DrawList& list);
     void RenderSky(const DrawList& list);
-    void DrawMeshes(const DrawBatch& batch);
+    void DrawMeshes(const DrawList& list, const DrawBatch& batch);
     void DrawTexts(const DrawList& list, const DrawBatch& batch);
     // Particles turn to the camera; shadows lie flat on the ground, the same quads turned.
     void DrawParticles(const std::vector<ParticleInstance>& quads, const DrawList& list, const DrawBatch& batch,
@@ -48,9 +65,15 @@ private:
     GLuint particleVertexArray_ = 0;
     GLuint particleBuffer_ = 0;
     std::size_t particleCapacity_ = 0;
+    const std::vector<ParticleInstance>* quadsUploaded_ = nullptr;  // this frame's, in the buffer
     const TextureLibrary* textures_;
     MeshLibrary meshes_;
-    ShaderProgram meshProgram_;
+    // Before the programs: they are made from it.
+    GlslDialect dialect_;
+    BodyProgram meshProgram_;
+    std::vector<BodyProgram> bodyPrograms_;  // by id; without a program where the id is no body program's
+    BodyProgram* current_ = nullptr;
+    std::uint64_t frame_ = 0;
     ShaderProgram skyProgram_;
     ShaderProgram skyCopyProgram_;
     GLint skyCopyTexture_ = -1;
@@ -68,18 +91,13 @@ private:
     GLuint skyFramebuffer_ = 0;
     glm::ivec2 skySize_{0};
     // Made on first use: start-up pays the driver's shader compiler only for what it draws.
-    GlslDialect dialect_;
     std::unique_ptr<ShaderProgram> textProgram_;
     std::unique_ptr<ShaderProgram> particleProgram_;
-    struct {
-        GLint viewProjection, lightDirection, skyAmbient, groundAmbient, texture, textured, cameraPosition, fogColor,
-            fogRange;
-    } meshUniforms_;
     struct {
         GLint viewProjection, atlas;
     } textUniforms_;
     struct {
-        GLint viewProjection, right, up;
+        GLint viewProjection, right, up, picture, pictured;
     } particleUniforms_;
     struct {
         GLint inverseViewProjection, cameraPosition, top, horizon, bottom, exponent;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -34,29 +35,28 @@ void main() {
 }
 )";
 
-// Fills: 0 plain, 2 radial, 3 round (a dot: canvas particles), 4 and up the game's effects
-// (uiEffect, put together from their sources before this). Without a picture the glyph
-// atlas's distance field gives coverage (its solid block covers plain rectangles); with one,
-// the picture is tinted.
-const char* kUiFragment = R"(
+// What every UI program's fragment stage reads.
+const char* kUiFragmentHead = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vBackground;
 in vec4 vParams;
 in vec4 vExtra;
+uniform float uTime;
+out vec4 fragColor;
+)";
+
+// Fills: 0 plain, 2 radial, 3 round (a dot: canvas particles). Without a picture the glyph
+// atlas's distance field gives coverage (its solid block covers plain rectangles); with one,
+// the picture is tinted.
+const char* kUiFragment = R"(
 uniform sampler2D uAtlas;
 uniform sampler2D uPicture;
 uniform int uPictured;
 uniform int uNoAtlas;
-uniform float uTime;
-out vec4 fragColor;
 void main() {
     int fill = int(vParams.x + 0.5);
     vec2 local = vParams.zw - 0.5;
-    if (fill >= 4) {
-        fragColor = uiEffect(fill - 4, local, vColor, vBackground, vParams.y, vExtra.xyz, uTime);
-        return;
-    }
     if (fill == 3 && dot(local, local) > 0.25) discard;
     if (fill == 2) {
         float around = atan(local.x, local.y) / 6.2831853;
@@ -73,19 +73,13 @@ void main() {
 }
 )";
 
-// Each effect becomes a function of its own, and uiEffect picks one by number; without
-// effects it gives the quad's colour.
-std::string FragmentSource(const std::vector<std::string>& effects) {
-    std::string source;
-    const std::string signature = "(vec2 p, vec4 color, vec4 background, float amount, vec3 inputs, float time)";
-    for (std::size_t i = 0; i < effects.size(); ++i)
-        source += "vec4 uiEffect" + std::to_string(i) + signature + " {\n" + effects[i] + "\n}\n";
-    source += "vec4 uiEffect(int index, " + signature.substr(1) + " {\n";
-    for (std::size_t i = 0; i < effects.size(); ++i)
-        source += "    if (index == " + std::to_string(i) + ") return uiEffect" + std::to_string(i) +
-                  "(p, color, background, amount, inputs, time);\n";
-    source += "    return color;\n}\n";
-    return source + kUiFragment;
+// A game program's file defines effect() (see engine::GameProgram); its lines keep their own
+// numbers in the compiler's messages.
+std::string EffectFragment(const std::string& effect) {
+    return std::string(kUiFragmentHead) + "#line 1\n" + effect +
+           "\nvoid main() {\n"
+           "    fragColor = effect(vParams.zw - 0.5, vColor, vBackground, vParams.y, vExtra.xyz, uTime);\n"
+           "}\n";
 }
 
 const void* Offset(std::size_t bytes) {
@@ -94,15 +88,16 @@ const void* Offset(std::size_t bytes) {
 
 }  // namespace
 
-UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const std::vector<std::string>& effects)
-    : textures_(&textures),
-      program_(dialect, "ui", kUiVertex, FragmentSource(effects).c_str()),
-      projectionUniform_(program_.Uniform("uProjection")),
-      timeUniform_(program_.Uniform("uTime")),
-      atlasUniform_(program_.Uniform("uAtlas")),
-      pictureUniform_(program_.Uniform("uPicture")),
-      picturedUniform_(program_.Uniform("uPictured")),
-      noAtlasUniform_(program_.Uniform("uNoAtlas")) {
+UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures)
+    : dialect_(dialect), textures_(&textures) {
+    base_.program = std::make_unique<ShaderProgram>(dialect, "ui", kUiVertex,
+                                                    (std::string(kUiFragmentHead) + kUiFragment).c_str());
+    base_.projection = base_.program->Uniform("uProjection");
+    base_.time = base_.program->Uniform("uTime");
+    atlasUniform_ = base_.program->Uniform("uAtlas");
+    pictureUniform_ = base_.program->Uniform("uPicture");
+    picturedUniform_ = base_.program->Uniform("uPictured");
+    noAtlasUniform_ = base_.program->Uniform("uNoAtlas");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
@@ -121,6 +116,28 @@ UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const st
     glBindVertexArray(0);
 }
 
+std::string UiDrawer::AddProgram(int id, const ProgramSource& source) {
+    Program made;
+    try {
+        made.program = std::make_unique<ShaderProgram>(dialect_, source.file.c_str(), kUiVertex,
+                                                       EffectFragment(source.source).c_str());
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    made.projection = made.program->Uniform("uProjection");
+    made.time = made.program->Uniform("uTime");
+    if (programs_.size() <= static_cast<std::size_t>(id)) programs_.resize(static_cast<std::size_t>(id) + 1);
+    programs_[static_cast<std::size_t>(id)] = std::move(made);
+    return {};
+}
+
+void UiDrawer::Use(const Program& program, const DrawList& list) const {
+    program.program->Use();
+    const glm::mat4 projection = glm::ortho(0.0f, list.canvasSize.x, 0.0f, list.canvasSize.y);
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1f(program.time, list.time);
+}
+
 UiDrawer::~UiDrawer() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -130,7 +147,7 @@ void UiDrawer::Draw(const DrawList& list) {
     if (list.uiQuads.empty()) return;
     vertices_.clear();
     for (const UiQuad& q : list.uiQuads) {
-        const float fill = static_cast<float>(q.fill == UiFill::Effect ? 4 + q.effect : static_cast<int>(q.fill));
+        const auto fill = static_cast<float>(q.fill);
         const auto corner = [&](float u, float v) {
             return Vertex{glm::mix(q.min, q.max, glm::vec2(u, v)),
                           glm::mix(q.uvMin, q.uvMax, glm::vec2(u, v)),
@@ -154,10 +171,8 @@ void UiDrawer::Draw(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    const glm::mat4 projection = glm::ortho(0.0f, list.canvasSize.x, 0.0f, list.canvasSize.y);
-    glUniformMatrix4fv(projectionUniform_, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1f(timeUniform_, list.time);
+    Use(base_, list);
+    const Program* current = &base_;
     glUniform1i(atlasUniform_, 0);
     glUniform1i(pictureUniform_, 1);
     // Without a glyph atlas (a renderer given no font) rectangles still cover their area.
@@ -165,6 +180,17 @@ void UiDrawer::Draw(const DrawList& list) {
     textures_->Bind(list.fontTexture, 0);
     for (const DrawBatch& batch : list.batches) {
         if (batch.pass != DrawPass::Ui) continue;
+        const auto id = static_cast<std::size_t>(batch.program);
+        const Program* wanted =
+            batch.program >= 0 && id < programs_.size() && programs_[id].program ? &programs_[id] : &base_;
+        if (wanted != current) {
+            Use(*wanted, list);
+            current = wanted;
+        }
+        if (current != &base_) {
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first * 6), static_cast<GLsizei>(batch.count * 6));
+            continue;
+        }
         glUniform1i(picturedUniform_, batch.texture >= 0 ? 1 : 0);
         if (batch.texture >= 0) textures_->Bind(batch.texture, 1);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first * 6), static_cast<GLsizei>(batch.count * 6));

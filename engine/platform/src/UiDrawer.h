@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,19 +9,22 @@
 #include "ShaderProgram.h"
 #include "TextureLibrary.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine::platform {
 
 // The UI part of a frame: the draw list's UI quads in their paint order, one draw per run of
-// quads over the same picture (glyphs and plain rectangles share the glyph atlas's run).
+// quads over the same picture and program (glyphs and plain rectangles share the glyph
+// atlas's run); a game program's quads are filled by its effect.
 class UiDrawer {
 public:
-    // `effects` are the sources of the game's UI effects, by number (RenderContent).
-    UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const std::vector<std::string>& effects);
+    UiDrawer(GlslDialect dialect, const TextureLibrary& textures);
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
     ~UiDrawer();
 
+    // A game program for UI quads; empty when made, else the compiler's message.
+    std::string AddProgram(int id, const ProgramSource& program);
     // In canvas pixels; the list's time goes to the effects.
     void Draw(const DrawList& list);
 
@@ -34,9 +38,18 @@ private:
         glm::vec4 extra;   // an effect's own inputs
     };
 
+    // The engine's own program and each game program, with the uniforms every one has.
+    struct Program {
+        std::unique_ptr<ShaderProgram> program;
+        GLint projection, time;
+    };
+    void Use(const Program& program, const DrawList& list) const;
+
+    GlslDialect dialect_;
     const TextureLibrary* textures_;
-    ShaderProgram program_;
-    GLint projectionUniform_, timeUniform_, atlasUniform_, pictureUniform_, picturedUniform_, noAtlasUniform_;
+    Program base_;
+    GLint atlasUniform_, pictureUniform_, picturedUniform_, noAtlasUniform_;
+    std::vector<Program> programs_;  // by id; without a program where the id is no UI program's
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     std::size_t capacity_ = 0;

@@ -140,7 +140,7 @@ ENGINE_REFLECT(ParticleBurst, "ParticleBurst") {
 
 ENGINE_REFLECT(ParticleEmitter, "ParticleEmitter") {
     ENGINE_FIELDS(type, duration, looping, autoPlay, lifetime, startSpeed, startSize, startColor,
-                  gravityScale, emissionRate, bursts, shapeRadius, particleLimit);
+                  gravityScale, emissionRate, bursts, shapeRadius, particleLimit, texture);
 }
 
 }  // namespace engine

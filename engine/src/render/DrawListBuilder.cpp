@@ -1,8 +1,11 @@
 #include "engine/render/DrawListBuilder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
@@ -16,7 +19,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/ModelDrawer.h"
-#include "engine/render/RenderContent.h"
+#include "engine/render/Material.h"
 #include "engine/render/SceneLook.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
@@ -36,19 +39,30 @@ std::uint32_t DepthBits(float depth) {
     return std::bit_cast<std::uint32_t>(std::max(depth, 0.0f));
 }
 
-// pass (8 bits) | mesh (14) | texture + 1 (10) | depth (32)
-std::uint64_t OpaqueKey(int mesh, int texture, float depth) {
-    return (static_cast<std::uint64_t>(DrawPass::Opaque) << 56) |
-           (static_cast<std::uint64_t>(mesh & 0x3FFF) << 42) |
-           (static_cast<std::uint64_t>((texture + 1) & 0x3FF) << 32) | DepthBits(depth);
+// What else than the mesh splits a draw, in 10 bits: the picture and, for a game program's
+// material, where its slots are this frame. The bits only group items; batches compare the
+// items themselves, so two looks that share bits cost a draw, never a wrong one.
+std::uint64_t LookBits(int texture, int program, std::uint32_t firstSlot) {
+    const std::uint32_t slots = program >= 0 ? firstSlot + 1 : 0;
+    return static_cast<std::uint64_t>((static_cast<std::uint32_t>(texture + 1) ^ (slots * 97u)) & 0x3FFu);
 }
 
-// Far ones first; mesh and texture only break ties, so equal depths still share a draw.
-std::uint64_t TransparentKey(int mesh, int texture, float depth) {
+// pass (8 bits) | mesh (14) | look (10) | depth (32)
+std::uint64_t OpaqueKey(int mesh, std::uint64_t look, float depth) {
+    return (static_cast<std::uint64_t>(DrawPass::Opaque) << 56) |
+           (static_cast<std::uint64_t>(mesh & 0x3FFF) << 42) | (look << 32) | DepthBits(depth);
+}
+
+// Far ones first; mesh and look only break ties, so equal depths still share a draw.
+std::uint64_t TransparentKey(int mesh, std::uint64_t look, float depth) {
     return (static_cast<std::uint64_t>(DrawPass::Transparent) << 56) |
            (static_cast<std::uint64_t>(~DepthBits(depth)) << 24) |
-           (static_cast<std::uint64_t>(mesh & 0x3FFF) << 10) | static_cast<std::uint64_t>((texture + 1) & 0x3FF);
+           (static_cast<std::uint64_t>(mesh & 0x3FFF) << 10) | look;
 }
+
+// Told apart by every build of every builder, so a material's note of where this frame's slot
+// values went is never taken for another frame's or another renderer's.
+std::atomic<std::uint64_t> lastFrameStamp{0};
 
 // Texts in the world sort among the see-through bodies by depth, under a mesh id of their own.
 constexpr int kTextMesh = -2;
@@ -92,11 +106,13 @@ void DrawListBuilder::SetFont(const FontData* font, int texture) {
 
 void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     out.Clear();
+    frameStamp_ = ++lastFrameStamp;
     items_.clear();
     unsorted_.clear();
     textRanges_.clear();
     uiItems_.clear();
     canvasEmitters_.clear();
+    particleRuns_.clear();
     SetUpView(viewportSize, out);
     const Scene& scene = engine_->scene();
     // The UI first, so the world's particles know which emitters live on a canvas.
@@ -137,15 +153,16 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
             continue;
         }
         const DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
-        if (!last || last->pass != pass || last->mesh != item.mesh || last->texture != item.texture)
-            out.batches.push_back(
-                {pass, item.mesh, item.texture, static_cast<std::uint32_t>(out.instances.size()), 0});
+        if (!last || last->pass != pass || last->mesh != item.mesh || last->texture != item.texture ||
+            last->program != item.program || last->firstSlot != item.firstSlot)
+            out.batches.push_back({pass, item.mesh, item.texture, static_cast<std::uint32_t>(out.instances.size()), 0,
+                                   item.program, item.firstSlot, item.slotCount});
         out.instances.push_back(unsorted_[item.instance]);
         ++out.batches.back().count;
     }
     placeShadows();
-    if (!out.particles.empty())
-        out.batches.push_back({DrawPass::Particles, -1, -1, 0, static_cast<std::uint32_t>(out.particles.size())});
+    for (const ParticleRun& run : particleRuns_)
+        out.batches.push_back({DrawPass::Particles, -1, run.texture, run.first, run.count});
 
     std::sort(uiItems_.begin(), uiItems_.end(), [](const UiItem& a, const UiItem& b) {
         return a.canvasOrder != b.canvasOrder ? a.canvasOrder < b.canvasOrder : a.sequence < b.sequence;
@@ -215,10 +232,10 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
     out.cameraUp = cameraUp_;
     out.clearColor = camera->clearColor;
     out.fogColor = glm::vec3(camera->clearColor);
-    if (const Material* sky = look.skybox().get(); sky && sky->look().sky) {
+    if (const Material* sky = look.skybox().get(); sky && sky->shader().role() == ShaderRole::Sky) {
+        // The sky's slots, in the order the engine declares "Sky Gradient"'s properties.
         out.hasSky = true;
-        out.sky = {sky->GetColor("_TopColor"), sky->GetColor("_HorizonColor"), sky->GetColor("_BottomColor"),
-                   sky->GetFloat("_Exponent")};
+        out.sky = {sky->slot(0), sky->slot(1), sky->slot(2), sky->slot(3).x};
         out.fogColor = glm::vec3(out.sky.horizon);
     }
     out.skyAmbient = glm::mix(out.ambient, out.fogColor, 0.35f) * 1.15f;
@@ -300,6 +317,38 @@ int DrawListBuilder::LoadTexture(std::string_view resourcePath, const SceneObjec
     return -1;
 }
 
+int DrawListBuilder::LoadProgram(const Shader& shader, const SceneObject* user) {
+    bool known = false;
+    if (const int id = meshes_->FindProgram(shader.name(), known); known) return id;
+    ProgramSource program;
+    program.file = shader.sourceFile();
+    program.role = shader.role();
+    for (const ShaderProperty& property : shader.properties()) program.slots.push_back({property.name, property.kind});
+    std::string why;
+    program.file += ".glsl";
+    if (const auto file = engine_->resources().roots().Find(shader.sourceFile(), ".glsl")) {
+        program.file = file->string();
+        std::ifstream in(*file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in) {
+            program.source = text.str();
+            const int id = meshes_->AddProgram(shader.name(), program, why);
+            if (id >= 0) return id;
+        } else {
+            why = "the file cannot be read";
+        }
+    } else {
+        why = "no such file under the resource roots";
+    }
+    // Kept as refused, so the file is not looked for again every frame.
+    meshes_->RefuseProgram(shader.name());
+    engine_->log().Error("[Renderer] the shader '" + shader.name() + "' cannot be made from '" + program.file + "'" +
+                         (user ? " (object '" + user->Path() + "')" : std::string()) + ": " + why +
+                         "; its materials are drawn plain");
+    return -1;
+}
+
 int DrawListBuilder::LoadModel(std::string_view resourcePath, const SceneObject* user) {
     if (const int known = meshes_->FindModel(resourcePath); known >= 0) return known;
     if (unreadable_.contains(resourcePath)) return -1;
@@ -327,6 +376,32 @@ static void WorldBox(const glm::mat4& world, const Bounds& local, glm::vec3& cen
     extents = glm::abs(turn[0]) * e.x + glm::abs(turn[1]) * e.y + glm::abs(turn[2]) * e.z;
 }
 
+int DrawListBuilder::ProgramOf(const Material& material, const SceneObject& user) {
+    if (!material.shader().isGameProgram()) return -1;
+    if (material.programRegistry_ != meshes_->serial()) {
+        material.programRegistry_ = meshes_->serial();
+        material.programId_ = LoadProgram(material.shader(), &user);
+    }
+    return material.programId_;
+}
+
+std::uint32_t DrawListBuilder::SlotsOf(const Material& material, const SceneObject& user, DrawList& out) {
+    if (material.slotsFrame_ == frameStamp_) return material.slotsFirst_;
+    const auto& properties = material.shader().properties();
+    if (material.slotTexturesRegistry_ != meshes_->serial()) {
+        material.slotTexturesRegistry_ = meshes_->serial();
+        material.slotTextureIds_.assign(properties.size(), -1);
+        for (std::size_t i = 0; i < properties.size(); ++i)
+            if (properties[i].kind == ShaderPropertyKind::Texture && !material.slotTextures_[i].empty())
+                material.slotTextureIds_[i] = LoadTexture(material.slotTextures_[i], &user);
+    }
+    material.slotsFrame_ = frameStamp_;
+    material.slotsFirst_ = static_cast<std::uint32_t>(out.slotWrites.size());
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        out.slotWrites.push_back({static_cast<int>(i), material.slotTextureIds_[i], material.slots_[i]});
+    return material.slotsFirst_;
+}
+
 void DrawListBuilder::AddMesh(const MeshDrawer& drawer, DrawList& out) {
     const int mesh = Resolve(drawer);
     const SceneObject& object = drawer.object();
@@ -347,8 +422,9 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, DrawList& out) {
     MeshInstance instance;
     instance.model = world;
     int texture = -1;
+    Item body{0, 0, mesh, -1};
     if (const Material* material = drawer.material.get()) {
-        const MaterialLook& look = material->look();
+        const MaterialLook look = material->look();
         instance.color = look.color;
         instance.emissionAndLit = glm::vec4(look.emission, look.lit ? 1.0f : 0.0f);
         if (!material->texture().empty()) {
@@ -358,16 +434,24 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, DrawList& out) {
             }
             texture = material->textureId_;
         }
+        if (mesh >= 0 && material->shader().role() == ShaderRole::Body) {
+            body.program = ProgramOf(*material, drawer.object());
+            if (body.program >= 0) {
+                body.firstSlot = SlotsOf(*material, drawer.object(), out);
+                body.slotCount = static_cast<std::uint32_t>(material->shader().properties().size());
+            }
+        }
     }
+    body.texture = texture;
     if (mesh >= 0) {
-        AddVisibleBody(mesh, texture, instance, kept.center);
+        AddVisibleBody(body, instance, kept.center);
         return;
     }
     // A mesh made elsewhere than here still has authored bounds: a see-through box stands in,
     // so the object is seen where it is and as large as it is without hiding what is behind it.
     instance.model = glm::scale(glm::translate(world, drawer.boundsCenter), drawer.boundsSize);
     instance.color.a *= kStandInOpacity;
-    AddBody(meshes_->cube(), -1, instance, meshes_->bounds(meshes_->cube()), out);
+    AddBody({0, 0, meshes_->cube(), -1}, instance, meshes_->bounds(meshes_->cube()), out);
 }
 
 void DrawListBuilder::AddModel(const ModelDrawer& drawer, DrawList& out) {
@@ -394,26 +478,28 @@ void DrawListBuilder::AddModel(const ModelDrawer& drawer, DrawList& out) {
         MeshInstance instance;
         instance.model = world * part.transform;
         instance.color = part.color * drawer.color;
-        AddBody(part.mesh, part.texture, instance, meshes_->bounds(part.mesh), out);
+        AddBody({0, 0, part.mesh, part.texture}, instance, meshes_->bounds(part.mesh), out);
     }
 }
 
-void DrawListBuilder::AddBody(int mesh, int texture, const MeshInstance& instance, const Bounds& local,
-                              DrawList& out) {
+void DrawListBuilder::AddBody(const Item& look, const MeshInstance& instance, const Bounds& local, DrawList& out) {
     glm::vec3 center, extents;
     WorldBox(instance.model, local, center, extents);
     if (!Visible(center, extents)) {
         ++out.culled;
         return;
     }
-    AddVisibleBody(mesh, texture, instance, center);
+    AddVisibleBody(look, instance, center);
 }
 
-void DrawListBuilder::AddVisibleBody(int mesh, int texture, const MeshInstance& instance, const glm::vec3& center) {
+void DrawListBuilder::AddVisibleBody(const Item& look, const MeshInstance& instance, const glm::vec3& center) {
     const float depth = glm::dot(center - eye_, forward_);
     const bool transparent = instance.color.a < 1.0f;
-    items_.push_back({transparent ? TransparentKey(mesh, texture, depth) : OpaqueKey(mesh, texture, depth),
-                      static_cast<std::uint32_t>(unsorted_.size()), mesh, texture});
+    const std::uint64_t bits = LookBits(look.texture, look.program, look.firstSlot);
+    Item item = look;
+    item.key = transparent ? TransparentKey(look.mesh, bits, depth) : OpaqueKey(look.mesh, bits, depth);
+    item.instance = static_cast<std::uint32_t>(unsorted_.size());
+    items_.push_back(item);
     unsorted_.push_back(instance);
 }
 
@@ -469,7 +555,7 @@ void DrawListBuilder::AddWorldText(const WorldText& text, DrawList& out) {
         out.textVertices.insert(out.textVertices.end(), {a, b, c, a, c, d});
     }
     const float depth = glm::dot(center - eye_, forward_);
-    items_.push_back({TransparentKey(kTextKeyMesh, -1, depth), static_cast<std::uint32_t>(textRanges_.size()),
+    items_.push_back({TransparentKey(kTextKeyMesh, 0, depth), static_cast<std::uint32_t>(textRanges_.size()),
                       kTextMesh, fontTexture_});
     textRanges_.push_back({first, static_cast<std::uint32_t>(out.textVertices.size()) - first});
 }
@@ -484,10 +570,22 @@ void DrawListBuilder::MakeParticleRoom(const ParticleEmitter& emitter, std::vect
     drawn.reserve(drawn.size() + limit);
 }
 
+int DrawListBuilder::TextureOf(const ParticleEmitter& emitter) {
+    auto& resolved = emitter.resolved_;
+    if (resolved.registry != meshes_->serial() || resolved.name != emitter.texture) {
+        resolved.registry = meshes_->serial();
+        resolved.name = emitter.texture;
+        resolved.id = emitter.texture.empty() ? -1 : LoadTexture(emitter.texture, &emitter.object());
+    }
+    return resolved.id;
+}
+
 void DrawListBuilder::AddParticles(const ParticleEmitter& emitter, DrawList& out) {
     MakeParticleRoom(emitter, out.particles);
     const std::size_t live = emitter.particleCount();
     if (live == 0) return;
+    const int texture = TextureOf(emitter);
+    const auto first = static_cast<std::uint32_t>(out.particles.size());
     // Grows to the largest emitter once, then stays.
     if (particleScratch_.size() < live) particleScratch_.resize(live);
     const std::size_t copied = emitter.CopyParticles({particleScratch_.data(), live});
@@ -496,6 +594,12 @@ void DrawListBuilder::AddParticles(const ParticleEmitter& emitter, DrawList& out
         if (!Visible(p.position, glm::vec3(p.size * 0.5f))) continue;
         out.particles.push_back({p.position, p.size, p.color});
     }
+    const auto count = static_cast<std::uint32_t>(out.particles.size()) - first;
+    if (count == 0) return;
+    if (!particleRuns_.empty() && particleRuns_.back().texture == texture)
+        particleRuns_.back().count += count;
+    else
+        particleRuns_.push_back({texture, first, count});
 }
 
 void DrawListBuilder::AddCanvasParticles(const ParticleEmitter& emitter, DrawList& out) {
@@ -505,21 +609,29 @@ void DrawListBuilder::AddCanvasParticles(const ParticleEmitter& emitter, DrawLis
     if (particleScratch_.size() < live) particleScratch_.resize(live);
     const std::size_t copied = emitter.CopyParticles({particleScratch_.data(), live});
     const glm::vec2 solid = font_ ? font_->solidUv() : glm::vec2(0.0f);
+    const int texture = TextureOf(emitter);
     for (std::size_t i = 0; i < copied; ++i) {
         const Particle& p = particleScratch_[i];
         UiQuad q;
         q.min = glm::vec2(p.position) - p.size * 0.5f;
         q.max = glm::vec2(p.position) + p.size * 0.5f;
-        q.uvMin = q.uvMax = solid;
         q.color = p.color;
-        q.fill = UiFill::Round;
-        PushUi(q, -1, out);
+        if (texture >= 0) {
+            // The picture upright: its top row at the quad's top (canvas y runs up).
+            q.uvMin = {0.0f, 1.0f};
+            q.uvMax = {1.0f, 0.0f};
+        } else {
+            q.uvMin = q.uvMax = solid;
+            q.fill = UiFill::Round;
+        }
+        PushUi(q, texture, out);
     }
 }
 
-void DrawListBuilder::PushUi(const UiQuad& quad, int texture, DrawList& out) {
-    if (out.batches.empty() || out.batches.back().pass != DrawPass::Ui || out.batches.back().texture != texture)
-        out.batches.push_back({DrawPass::Ui, -1, texture, static_cast<std::uint32_t>(out.uiQuads.size()), 0});
+void DrawListBuilder::PushUi(const UiQuad& quad, int texture, DrawList& out, int program) {
+    if (out.batches.empty() || out.batches.back().pass != DrawPass::Ui || out.batches.back().texture != texture ||
+        out.batches.back().program != program)
+        out.batches.push_back({DrawPass::Ui, -1, texture, static_cast<std::uint32_t>(out.uiQuads.size()), 0, program});
     out.uiQuads.push_back(quad);
     ++out.batches.back().count;
 }
@@ -532,17 +644,20 @@ void DrawListBuilder::AddImage(const Image& image, DrawList& out) {
     q.uvMin = q.uvMax = solid;
     int texture = -1;
     const Material* material = image.material.get();
-    if (material && material->look().uiEffect >= 0) {
-        const UiEffect& effect = RenderContent::Global().uiEffects()[static_cast<std::size_t>(material->look().uiEffect)];
-        q.fill = UiFill::Effect;
-        q.effect = static_cast<std::uint8_t>(material->look().uiEffect);
-        q.color *= material->GetColor("_Color");
-        q.background = material->GetColor(effect.background);
-        q.amount = material->GetFloat(effect.amount);
-        for (std::size_t i = 0; i < effect.inputs.size(); ++i)
-            q.extra[static_cast<glm::length_t>(i)] = effect.inputs[i].empty() ? 0.0f : material->GetFloat(effect.inputs[i]);
-        PushUi(q, -1, out);
-        return;
+    if (material && material->shader().role() == ShaderRole::Ui) {
+        // A game program's quad takes its inputs from the slots its shader names for them.
+        if (const int program = ProgramOf(*material, image.object()); program >= 0) {
+            const Shader::QuadInputs& inputs = material->shader().quadInputs();
+            const auto read = [material](int slot) { return slot >= 0 ? material->slot(slot) : glm::vec4(0.0f); };
+            q.fill = UiFill::Effect;
+            q.color *= material->look().color;
+            q.background = read(inputs.background);
+            q.amount = read(inputs.amount).x;
+            for (std::size_t i = 0; i < inputs.inputs.size(); ++i)
+                q.extra[static_cast<glm::length_t>(i)] = read(inputs.inputs[i]).x;
+            PushUi(q, -1, out, program);
+            return;
+        }
     }
     if (material) q.color *= material->look().color;
     if (const Sprite* sprite = image.sprite.get(); sprite && !sprite->texture.empty()) {

@@ -1,14 +1,16 @@
 #include "engine/render/Material.h"
 
+#include "engine/Engine.h"
 #include "engine/FieldTraits.h"
+#include "engine/ResourceStore.h"
 #include "engine/TypeRegistry.h"
-#include "engine/render/RenderContent.h"
 #include "engine/render/ShaderLibrary.h"
 
 namespace engine {
 
-// The "properties" field: an object from property name to a number or a list of numbers.
-// The kinds are only known once the shader is, so they are checked when the file is loaded.
+// The "properties" field: an object from property name to a number, a list of numbers or a
+// picture's path. The kinds are only known once the shader is, so they are checked when the
+// file is loaded.
 template <>
 struct FieldTraits<Material::Values> {
     static std::string TypeName() { return "material properties"; }
@@ -23,9 +25,14 @@ struct FieldTraits<Material::Values> {
             entry.name = name;
             if (value.IsNumber()) {
                 FieldTraits<float>::Read(entry.value.x, value, c);
+            } else if (value.IsString()) {
+                entry.kind = ShaderPropertyKind::Texture;
+                entry.texture = value.AsString();
+                entry.components = 0;
             } else {
                 if (!value.IsList() || value.Size() < 2 || value.Size() > 4)
-                    c.Fail("expected a number or a list of 2 to 4 numbers, found " + std::string(value.KindName()));
+                    c.Fail("expected a number, a list of 2 to 4 numbers or a picture's path, found " +
+                           std::string(value.KindName()));
                 entry.components = static_cast<int>(value.Size());
                 ReadFloats(&entry.value.x, entry.components, value, c);
             }
@@ -39,6 +46,8 @@ struct FieldTraits<Material::Values> {
         for (const Material::Value& entry : in.entries) {
             if (entry.kind == ShaderPropertyKind::Float)
                 object.Set(entry.name, entry.value.x);
+            else if (entry.kind == ShaderPropertyKind::Texture)
+                object.Set(entry.name, entry.texture);
             else
                 object.Set(entry.name, WriteFloats(&entry.value.x, 4));
         }
@@ -46,19 +55,38 @@ struct FieldTraits<Material::Values> {
     }
 };
 
-Material::Material() : Material(ShaderLibrary::Global().Default()) {}
+Material::Material() : Material(ShaderLibrary::Standard()) {}
 
-Material::Material(const Shader& shader) : shader_(&shader), shaderName_(shader.name()) {}
+Material::Material(const Shader& shader) {
+    UseShader(shader);
+}
 
-void Material::Set(std::string_view name, ShaderPropertyKind kind, const glm::vec4& value) {
-    lookStale_ = true;
+void Material::UseShader(const Shader& shader) {
+    shader_ = &shader;
+    shaderName_ = shader.name();
+    const auto& properties = shader.properties();
+    slots_.resize(properties.size());
+    slotTextures_.resize(properties.size());
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        slots_[i] = properties[i].defaultValue;
+        slotTextures_[i] = properties[i].defaultTexture;
+    }
+    programRegistry_ = slotTexturesRegistry_ = 0;
+}
+
+Material::Value& Material::Record(std::string_view name, ShaderPropertyKind kind) {
     for (Value& entry : values_.entries)
         if (entry.name == name) {
             entry.kind = kind;
-            entry.value = value;
-            return;
+            return entry;
         }
-    values_.entries.push_back({std::string(name), kind, value, 4});
+    values_.entries.push_back({std::string(name), kind, glm::vec4(0.0f), 4, {}});
+    return values_.entries.back();
+}
+
+void Material::Set(std::string_view name, ShaderPropertyKind kind, const glm::vec4& value) {
+    Record(name, kind).value = value;
+    if (const int slot = shader_->SlotOf(name); slot >= 0) slots_[static_cast<std::size_t>(slot)] = value;
 }
 
 void Material::SetFloat(std::string_view name, float value) {
@@ -70,11 +98,18 @@ void Material::SetVector(std::string_view name, const glm::vec4& value) {
 void Material::SetColor(std::string_view name, const glm::vec4& value) {
     Set(name, ShaderPropertyKind::Color, value);
 }
+void Material::SetTextureProperty(std::string_view name, std::string resourcePath) {
+    if (const int slot = shader_->SlotOf(name); slot >= 0) {
+        slotTextures_[static_cast<std::size_t>(slot)] = resourcePath;
+        slotTexturesRegistry_ = 0;
+    }
+    Record(name, ShaderPropertyKind::Texture).texture = std::move(resourcePath);
+}
 
 const glm::vec4* Material::Find(std::string_view name) const {
+    if (const int slot = shader_->SlotOf(name); slot >= 0) return &slots_[static_cast<std::size_t>(slot)];
     for (const Value& entry : values_.entries)
         if (entry.name == name) return &entry.value;
-    if (const ShaderProperty* property = shader_->FindProperty(name)) return &property->defaultValue;
     return nullptr;
 }
 
@@ -96,16 +131,14 @@ bool Material::HasProperty(std::string_view name) const {
     return Find(name) != nullptr;
 }
 
-const MaterialLook& Material::look() const {
-    if (lookStale_) {
-        look_.color = GetColor("_Color");
-        look_.emission = glm::vec3(GetColor("_EmissionColor"));
-        look_.lit = shader_->name() != "Unlit";
-        look_.sky = shader_->name() == "Sky Gradient";
-        look_.uiEffect = RenderContent::Global().FindUiEffect(shader_->name());
-        lookStale_ = false;
-    }
-    return look_;
+MaterialLook Material::look() const {
+    MaterialLook look;
+    if (const int color = shader_->colorSlot(); color >= 0) look.color = slots_[static_cast<std::size_t>(color)];
+    if (const int emission = shader_->emissionSlot(); emission >= 0)
+        look.emission = glm::vec3(slots_[static_cast<std::size_t>(emission)]);
+    look.lit = shader_->lit();
+    look.sky = shader_->role() == ShaderRole::Sky;
+    return look;
 }
 
 std::shared_ptr<Material> Material::CreateInstance() const {
@@ -113,22 +146,30 @@ std::shared_ptr<Material> Material::CreateInstance() const {
 }
 
 void Material::OnLoaded(ReadContext& context) {
-    lookStale_ = true;
     context.field = "shader";
-    shader_ = ShaderLibrary::Global().Find(shaderName_);
-    if (!shader_) context.Fail("no shader is named '" + shaderName_ + "'");
+    const Shader* shader = context.resources ? context.resources->engine().System<ShaderLibrary>().Find(shaderName_)
+                                             : nullptr;
+    if (!shader) context.Fail("no shader is named '" + shaderName_ + "'");
+    UseShader(*shader);
     for (Value& entry : values_.entries) {
         context.field = "properties." + entry.name;
-        const ShaderProperty* property = shader_->FindProperty(entry.name);
-        if (!property) context.Fail("the shader '" + shaderName_ + "' has no property of that name");
-        entry.kind = property->kind;
-        if (entry.kind == ShaderPropertyKind::Float && entry.components != 1)
+        const int slot = shader->SlotOf(entry.name);
+        if (slot < 0) context.Fail("the shader '" + shaderName_ + "' has no property of that name");
+        const ShaderPropertyKind kind = shader->properties()[static_cast<std::size_t>(slot)].kind;
+        if (kind == ShaderPropertyKind::Texture && entry.kind != ShaderPropertyKind::Texture)
+            context.Fail("the property is a texture: expected a picture's resource path");
+        if (kind != ShaderPropertyKind::Texture && entry.kind == ShaderPropertyKind::Texture)
+            context.Fail("the property is a number or a colour, not a picture");
+        if (kind == ShaderPropertyKind::Float && entry.components != 1)
             context.Fail("the property is a float: expected one number");
-        if (entry.kind != ShaderPropertyKind::Float && entry.components == 1)
+        if ((kind == ShaderPropertyKind::Vector || kind == ShaderPropertyKind::Color) && entry.components == 1)
             context.Fail("the property is a vector or colour: expected a list of numbers");
         // Missing components of a vector read 0, of a colour's alpha 1 (opaque).
-        if (entry.kind == ShaderPropertyKind::Color && entry.components == 3) entry.value.w = 1.0f;
-        entry.components = 4;
+        if (kind == ShaderPropertyKind::Color && entry.components == 3) entry.value.w = 1.0f;
+        entry.kind = kind;
+        entry.components = kind == ShaderPropertyKind::Texture ? 0 : 4;
+        slots_[static_cast<std::size_t>(slot)] = entry.value;
+        slotTextures_[static_cast<std::size_t>(slot)] = entry.texture;
     }
     context.field.clear();
 }

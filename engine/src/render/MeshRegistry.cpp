@@ -78,6 +78,21 @@ int MeshRegistry::AddModel(std::string_view name, const ModelData& model) {
     return id;
 }
 
+int MeshRegistry::AddProgram(std::string_view name, const ProgramSource& program, std::string& error) {
+    bool known = false;
+    if (const int id = FindProgram(name, known); known) return id;
+    const int id = programCount_++;
+    error = backend_->AddProgram(id, program);
+    programs_.emplace(std::string(name), error.empty() ? id : -1);
+    return error.empty() ? id : -1;
+}
+
+int MeshRegistry::FindProgram(std::string_view name, bool& known) const {
+    const auto it = programs_.find(name);
+    known = it != programs_.end();
+    return known ? it->second : -1;
+}
+
 int MeshRegistry::FindModel(std::string_view name) const {
     return Lookup(modelsByName_, name);
 }

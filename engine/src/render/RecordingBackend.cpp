@@ -16,9 +16,24 @@ void RecordingBackend::AddTexture(int id, const TextureData& texture) {
     textures_.push_back(texture);
 }
 
+std::string RecordingBackend::AddProgram(int id, const ProgramSource& program) {
+    assert(static_cast<std::size_t>(id) == programs_.size());
+    (void)id;
+    programs_.push_back(program);
+    return refusal_;
+}
+
 void RecordingBackend::Draw(const DrawList& list) {
     last_ = list;
     ++frames_;
+    slotsSet_.clear();
+    for (std::size_t b = 0; b < list.batches.size(); ++b) {
+        const DrawBatch& batch = list.batches[b];
+        for (std::uint32_t i = 0; i < batch.slotCount; ++i) {
+            const SlotWrite& write = list.slotWrites[batch.firstSlot + i];
+            slotsSet_.push_back({b, batch.program, write.slot, write.texture, write.value});
+        }
+    }
 }
 
 }  // namespace engine

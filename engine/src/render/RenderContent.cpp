@@ -14,16 +14,9 @@ void RenderContent::AddBakedModel(std::filesystem::path file) {
         bakedModels_.push_back(std::move(file));
 }
 
-int RenderContent::AddUiEffect(UiEffect effect) {
-    if (const int found = FindUiEffect(effect.shader); found >= 0) return found;
-    uiEffects_.push_back(std::move(effect));
-    return static_cast<int>(uiEffects_.size()) - 1;
-}
-
-int RenderContent::FindUiEffect(std::string_view shader) const {
-    for (std::size_t i = 0; i < uiEffects_.size(); ++i)
-        if (uiEffects_[i].shader == shader) return static_cast<int>(i);
-    return -1;
+void RenderContent::AddProgram(GameProgram program) {
+    const auto same = [&](const GameProgram& p) { return p.shader == program.shader; };
+    if (std::none_of(programs_.begin(), programs_.end(), same)) programs_.push_back(std::move(program));
 }
 
 }  // namespace engine

@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(DrawListTest, OpaqueByMeshFrontToBackThenSkyThenSeeThroughBackToFront) {
-    auto sky = std::make_shared<engine::Material>(*engine::ShaderLibrary::Global().Find("Sky Gradient"));
+    auto sky = std::make_shared<engine::Material>(*engine().System<engine::ShaderLibrary>().Find("Sky Gradient"));
     engine().System<engine::SceneLook>().SetSkybox(sky);
     Body("far cube", {0, 0, 30});
     Body("near plane", {0, -2, 8}, "plane");
@@ -228,11 +228,11 @@ TEST_F(DrawListTest, ShadowsThenSeeThroughBodiesThenLiveParticlesOnlyInView) {
     EXPECT_EQ(painted.uiQuads[0].fill, engine::UiFill::Round);
 }
 
-// The liquid bar's look is the game's registered UI effect: the builder hands its quads to the
-// effect with the material properties the registration names, and plain UI stays plain.
-TEST_F(DrawListTest, ImagesOfARegisteredEffectsShaderBecomeThatEffectsQuads) {
-    const int bar = engine::RenderContent::Global().FindUiEffect("Shader Graphs/Bar");
-    ASSERT_GE(bar, 0) << "the game registers the bar's effect at start-up";
+// The liquid bar's look is the game's registered UI program: its quads go to that program, made
+// from the file the game names, with the inputs its registration resolved to slots; plain UI
+// stays plain.
+TEST_F(DrawListTest, ImagesOfARegisteredProgramsShaderBecomeThatProgramsQuads) {
+    engine().resources().roots().AddRoot(DR_ASSETS_DIR);
     SceneObject& canvas = scene().CreateObject("Canvas");
     canvas.CreateComponent<engine::Canvas>();
     const auto image = [&](const char* shader) -> engine::Material& {
@@ -240,7 +240,7 @@ TEST_F(DrawListTest, ImagesOfARegisteredEffectsShaderBecomeThatEffectsQuads) {
         object.CreateComponent<engine::UIRect>();
         auto& picture = object.CreateComponent<engine::Image>();
         picture.color = {1, 1, 1, 0.5f};
-        picture.material = std::make_shared<engine::Material>(*engine::ShaderLibrary::Global().Find(shader));
+        picture.material = std::make_shared<engine::Material>(*engine().System<engine::ShaderLibrary>().Find(shader));
         return *picture.material;
     };
     engine::Material& liquid = image("Shader Graphs/Bar");
@@ -256,12 +256,19 @@ TEST_F(DrawListTest, ImagesOfARegisteredEffectsShaderBecomeThatEffectsQuads) {
     ASSERT_EQ(list.uiQuads.size(), 2u);
     const engine::UiQuad& q = list.uiQuads[0];
     EXPECT_EQ(q.fill, engine::UiFill::Effect);
-    EXPECT_EQ(q.effect, bar);
     EXPECT_EQ(q.color, glm::vec4(0, 0, 1, 0.5f));
     EXPECT_EQ(q.background, glm::vec4(0.2f, 0, 0, 1));
     EXPECT_EQ(q.amount, 0.25f);
     EXPECT_EQ(q.extra, glm::vec3(90, 2, 0.5f));
     EXPECT_EQ(list.uiQuads[1].fill, engine::UiFill::Plain);
+    ASSERT_EQ(list.batches.size(), 2u) << "the program's quad and the plain one are two draws";
+    ASSERT_EQ(backend_.programs().size(), 1u);
+    EXPECT_EQ(list.batches[0].program, 0);
+    EXPECT_EQ(list.batches[1].program, -1);
+    const engine::ProgramSource& program = backend_.programs()[0];
+    EXPECT_EQ(program.role, engine::ShaderRole::Ui);
+    EXPECT_TRUE(program.file.ends_with("Shaders/LiquidBar.glsl")) << program.file;
+    EXPECT_NE(program.source.find("vec4 effect(vec2 p"), std::string::npos);
 }
 
 TEST_F(DrawListTest, UiIsPaintedByCanvasOrderThenHierarchyAndOnlyInsideCanvases) {
@@ -391,3 +398,162 @@ TEST_F(DrawListTest, AModelDrawsEachPartWhereItsNodesPutItAndABadFileIsReportedO
 }
 
 }  // namespace
+
+// A body program of the game's kind: four slots of each kind a material can give.
+class ProgramDrawListTest : public DrawListTest {
+protected:
+    void SetUp() override {
+        DrawListTest::SetUp();
+        using engine::ShaderPropertyKind;
+        glow_ = &engine().System<engine::ShaderLibrary>().Add(engine::Shader(
+            "Test/Glow", engine::ShaderRole::Body,
+            {{"_Color", ShaderPropertyKind::Color, glm::vec4(1.0f), {}},
+             {"_Speed", ShaderPropertyKind::Float, {2, 0, 0, 0}, {}},
+             {"_Strength", ShaderPropertyKind::Float, {0.5f, 0, 0, 0}, {}},
+             {"_Pattern", ShaderPropertyKind::Texture, glm::vec4(0.0f), "Textures/TwoRows"}},
+            true, "Shaders/Glow"));
+    }
+    MeshDrawer& Glowing(const std::string& name, glm::vec3 position) {
+        MeshDrawer& drawer = Body(name, position);
+        drawer.material = std::make_shared<engine::Material>(*glow_);
+        return drawer;
+    }
+    const engine::Shader* glow_ = nullptr;
+};
+
+// Names are resolved when the program is made; each frame sets a material's slots by number,
+// once per material however many bodies share it, and a change shows in the next frame.
+TEST_F(ProgramDrawListTest, AProgramsMaterialSetsItsSlotsByNumberOncePerFrame) {
+    MeshDrawer& first = Glowing("glow", {0, 0, 10});
+    Glowing("glow too", {1, 0, 10}).material = first.material;
+    MeshDrawer& faster = Glowing("faster", {2, 0, 10});
+    faster.material->SetFloat("_Speed", 6.0f);
+    faster.material->SetColor("_Color", {1, 0, 0, 1});
+    Body("plain", {3, 0, 10});
+
+    const auto& list = Frame();
+    ASSERT_EQ(backend_.programs().size(), 1u) << "one program, made on first use";
+    const engine::ProgramSource& program = backend_.programs()[0];
+    EXPECT_EQ(program.role, engine::ShaderRole::Body);
+    ASSERT_EQ(program.slots.size(), 4u);
+    EXPECT_EQ(program.slots[3].name, "_Pattern");
+    EXPECT_EQ(program.slots[3].kind, engine::ShaderPropertyKind::Texture);
+    EXPECT_NE(program.source.find("_Strength * sin"), std::string::npos);
+    ASSERT_EQ(list.batches.size(), 3u) << "the two materials of the program and the plain body";
+    EXPECT_EQ(list.slotWrites.size(), 8u) << "each material's slots once, not each body's";
+
+    const auto slotsOf = [&](const engine::Material& material) {
+        std::vector<std::pair<int, glm::vec4>> set;
+        int texture = -2;
+        for (const auto& write : backend_.slotsSet()) {
+            const DrawBatch& batch = list.batches[write.batch];
+            if (list.instances[batch.first].color != material.look().color) continue;
+            EXPECT_EQ(write.program, 0);
+            if (write.slot == 3) {
+                texture = write.texture;
+            } else {
+                set.emplace_back(write.slot, write.value);
+            }
+        }
+        EXPECT_GE(texture, 0) << "the texture slot names the picture the material gives";
+        return set;
+    };
+    using Slots = std::vector<std::pair<int, glm::vec4>>;
+    EXPECT_EQ(slotsOf(*first.material), (Slots{{0, glm::vec4(1)}, {1, {2, 0, 0, 0}}, {2, {0.5f, 0, 0, 0}}}));
+    EXPECT_EQ(slotsOf(*faster.material), (Slots{{0, {1, 0, 0, 1}}, {1, {6, 0, 0, 0}}, {2, {0.5f, 0, 0, 0}}}));
+    for (const DrawBatch& batch : list.batches) {
+        if (batch.program < 0) {
+            EXPECT_EQ(batch.slotCount, 0u) << "the engine's own program takes no slots";
+        }
+    }
+
+    first.material->SetFloat("_Strength", 0.9f);
+    Frame();
+    EXPECT_EQ(slotsOf(*first.material)[2], (std::pair<int, glm::vec4>{2, {0.9f, 0, 0, 0}}));
+    EXPECT_EQ(backend_.programs().size(), 1u);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// A program whose file is missing, or which the driver refuses, is reported once, naming the
+// file and the reason; its materials draw as the engine's own, in their colour.
+TEST_F(ProgramDrawListTest, AProgramThatCannotBeMadeDrawsPlainAfterOneErrorNamingItsFile) {
+    const struct {
+        const char* file;
+        const char* refusal;
+        const char* reason;
+    } cases[] = {
+        {"Shaders/Missing", "", "no such file"},
+        {"Shaders/Glow", "0:3(12): error: `_Strenght' undeclared", "0:3(12): error: `_Strenght' undeclared"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        errors_.clear();
+        engine::RecordingBackend backend;
+        backend.RefusePrograms(c.refusal);
+        renderer_ = std::make_unique<engine::SceneRenderer>(engine(), backend);
+        const engine::Shader& shader = engine().System<engine::ShaderLibrary>().Add(engine::Shader(
+            std::string("Test/") + c.file, engine::ShaderRole::Body,
+            {{"_Color", engine::ShaderPropertyKind::Color, glm::vec4(1.0f), {}}}, true, c.file));
+        MeshDrawer& body = Body("broken", {0, 0, 10});
+        body.material = std::make_shared<engine::Material>(shader);
+        body.material->SetColor("_Color", {0, 1, 0, 1});
+        for (int frame = 0; frame < 2; ++frame) renderer_->Draw({720, 1280});
+        const auto& list = backend.lastFrame();
+        ASSERT_EQ(list.batches.size(), 1u);
+        EXPECT_EQ(list.batches[0].program, -1);
+        EXPECT_EQ(list.instances[0].color, glm::vec4(0, 1, 0, 1));
+        ASSERT_EQ(errors_.size(), 1u) << "once, not every frame";
+        EXPECT_NE(errors_[0].find(std::string(c.file) + ".glsl"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(c.reason), std::string::npos) << errors_[0];
+        renderer_.reset();
+        scene().Destroy(body.object());
+    }
+}
+
+// An emitter that names a picture draws its particles with it, one batch per run of emitters
+// sharing a picture; one without draws soft dots as before, and so does one whose picture
+// cannot be read, after one warning. Under a canvas the picture fills each particle's quad.
+TEST_F(DrawListTest, ParticlesDrawTheirEmittersPictureOrSoftDots) {
+    const auto emitter = [&](const char* name, float x, const char* texture) -> engine::ParticleEmitter& {
+        SceneObject& object = scene().CreateObject(name);
+        object.SetLocalPosition({x, 0, 10});
+        auto& particles = object.CreateComponent<engine::ParticleEmitter>();
+        particles.autoPlay = false;
+        particles.shapeRadius = 0.0f;
+        particles.texture = texture;
+        particles.Emit(2);
+        return particles;
+    };
+    emitter("stars", -2, "Textures/TwoRows");
+    emitter("more stars", -1, "Textures/TwoRows");
+    emitter("dots", 0, "");
+    emitter("broken", 1, "Textures/NotThere");
+    const auto& list = Frame();
+    ASSERT_EQ(list.batches.size(), 2u) << "the pictured run, then the dots (the broken one's among them)";
+    const DrawBatch& stars = list.batches[0];
+    EXPECT_EQ(stars.pass, DrawPass::Particles);
+    ASSERT_GE(stars.texture, 0);
+    EXPECT_EQ(backend_.texture(stars.texture).height, 2);
+    EXPECT_EQ(stars.first, 0u);
+    EXPECT_EQ(stars.count, 4u);
+    EXPECT_EQ(list.batches[1].texture, -1);
+    EXPECT_EQ(list.batches[1].first, 4u);
+    EXPECT_EQ(list.batches[1].count, 4u);
+    const int picture = stars.texture;
+    Frame();
+    ASSERT_EQ(warnings_.size(), 1u) << "the missing picture, once";
+    EXPECT_NE(warnings_[0].find("'Textures/NotThere' (object 'broken')"), std::string::npos) << warnings_[0];
+
+    SceneObject& canvas = scene().CreateObject("Canvas");
+    canvas.CreateComponent<engine::Canvas>();
+    SceneObject& coins = scene().CreateObject("Coins", &canvas);
+    auto& flying = coins.CreateComponent<engine::ParticleEmitter>();
+    flying.autoPlay = false;
+    flying.texture = "Textures/TwoRows";
+    flying.Emit(1);
+    const auto& painted = Frame();
+    ASSERT_EQ(painted.uiQuads.size(), 1u);
+    EXPECT_EQ(painted.uiQuads[0].fill, engine::UiFill::Plain);
+    EXPECT_EQ(painted.uiQuads[0].uvMin, glm::vec2(0, 1)) << "upright: the picture's top row at the top";
+    EXPECT_EQ(painted.batches.back().texture, picture);
+}

@@ -17,8 +17,28 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine().resources().roots().AddRoot(std::filesystem::path(DR_TEST_DATA_DIR) / "engine" / "render");
+        using engine::ShaderPropertyKind;
+        engine().System<engine::ShaderLibrary>().Add(engine::Shader(
+            "Test/Glow", engine::ShaderRole::Body,
+            {{"_Speed", ShaderPropertyKind::Float, {2, 0, 0, 0}, {}},
+             {"_Pattern", ShaderPropertyKind::Texture, glm::vec4(0.0f), {}}},
+            true, "Shaders/Glow"));
     }
 };
+
+// What a file gives lands in the slot its name resolves to; the rest keep the defaults.
+TEST_F(MaterialTest, NamesResolveToTheShadersSlotsWhenTheFileLoads) {
+    auto glow = engine().resources().Load<Material>("Materials/Glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->slot(0).x, 4.0f);
+    EXPECT_EQ(glow->slotTexture(1), "Textures/TwoRows");
+    auto bar = engine().resources().Load<Material>("Materials/Bar");
+    const engine::Shader& shader = bar->shader();
+    EXPECT_EQ(bar->slot(shader.SlotOf("_Amount")).x, 0.4f);
+    EXPECT_EQ(bar->slot(shader.SlotOf("_InsideNoiseScale")).x, 25.0f);
+    bar->CreateInstance()->SetFloat("_Amount", 0.7f);
+    EXPECT_EQ(bar->slot(shader.SlotOf("_Amount")).x, 0.4f);
+}
 
 TEST_F(MaterialTest, LoadedValuesThenShaderDefaultsThenZero) {
     auto bar = engine().resources().Load<Material>("Materials/Bar");
@@ -43,6 +63,8 @@ TEST_F(MaterialTest, BadMaterialFilesNameTheFieldAndTheProblem) {
         {"Materials/UnknownProperty", "properties._Amont", "has no property of that name"},
         {"Materials/FloatAsList", "properties._Rotation", "the property is a float"},
         {"Materials/ColorAsNumber", "properties._Color", "vector or colour"},
+        {"Materials/PatternAsNumber", "properties._Pattern", "the property is a texture"},
+        {"Materials/SpeedAsPicture", "properties._Speed", "not a picture"},
     };
     for (const Case& c : cases) {
         try {
@@ -70,10 +92,10 @@ TEST_F(MaterialTest, AnInstanceChangesWithoutTouchingTheSharedMaterial) {
     EXPECT_EQ(engine().resources().Load<Material>("Materials/Bar"), shared);
 }
 
-TEST(ShaderLibraryTest, FindsShadersByNameForMaterialsMadeInCode) {
-    const engine::Shader* bar = engine::ShaderLibrary::Global().Find("Shader Graphs/Bar");
+TEST_F(MaterialTest, TheEnginesShadersAreFoundByNameForMaterialsMadeInCode) {
+    const engine::Shader* bar = engine().System<engine::ShaderLibrary>().Find("Shader Graphs/Bar");
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(engine::ShaderLibrary::Global().Find("Shader Graphs/bar"), nullptr);
+    EXPECT_EQ(engine().System<engine::ShaderLibrary>().Find("Shader Graphs/bar"), nullptr);
     Material made(*bar);
     EXPECT_FLOAT_EQ(made.GetFloat("_InsideNoiseRoundFactor"), 50.0f);
     made.SetFloat("_Amount", 0.3f);

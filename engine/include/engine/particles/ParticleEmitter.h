@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -24,6 +26,10 @@ namespace engine {
 // it off clears its particles. The particle storage is reserved for the default limit when the
 // emitter is made (an effect often plays first in the middle of play, at a win), and for a
 // larger `particleLimit` when it plays, so steady play allocates nothing.
+//
+// Particles are drawn as quads turned to the camera: soft round dots, or with `texture` (a
+// picture's resource path without ".png", e.g. "UI/Textures/Star") that picture, tinted by the
+// particle's colour.
 class ParticleEmitter : public Component {
 public:
     static constexpr float kGravity = 9.81f;
@@ -42,6 +48,7 @@ public:
     std::vector<ParticleBurst> bursts;
     float shapeRadius = 1.0f;
     int particleLimit = 1000;
+    std::string texture;
 
     // Starts a new cycle unless one is emitting: a one-shot effect whose emission ended replays
     // at once, beside its particles still alive.
@@ -84,6 +91,15 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool autoPlayPending_ = false;
+
+    friend class DrawListBuilder;
+    // The renderer's id for `texture`, with the name and the registry it was found in.
+    struct ResolvedTexture {
+        std::uint64_t registry = 0;
+        std::string name;
+        int id = -1;
+    };
+    mutable ResolvedTexture resolved_;
 };
 
 }  // namespace engine

@@ -26,12 +26,26 @@ struct MeshInstance {
 // `first` in the list's instances. For texts: `count` vertices from `first` in the text
 // vertices. For particles and shadows: `count` of them from `first`. For the UI: `count` quads from `first` in the UI quads, over `texture` (-1: the
 // glyph atlas). The sky has neither.
+// A mesh or UI batch may be drawn by one of the game's programs (`program`, -1: the engine's
+// own); a body program's batch then sets `slotCount` material slots from `firstSlot` in the
+// list's slot writes before it draws.
 struct DrawBatch {
     DrawPass pass = DrawPass::Opaque;
     int mesh = -1;
     int texture = -1;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    int program = -1;
+    std::uint32_t firstSlot = 0;
+    std::uint32_t slotCount = 0;
+};
+
+// One material property for a program, by the slot number its material resolved when it
+// loaded: `value` for numbers and colours, `texture` (a picture's id, -1: none) for textures.
+struct SlotWrite {
+    int slot = 0;
+    int texture = -1;
+    glm::vec4 value{0.0f};
 };
 
 // The skybox as a gradient by the height of the view ray.
@@ -57,7 +71,7 @@ struct TextVertex {
     glm::vec4 outline{0.0f};  // rgb, and w: how far outside the edge it reaches, in field units
 };
 
-// How a UI quad is filled; Effect is one of the game's UI effects (RenderContent).
+// How a UI quad is filled; Effect is a game program's (its batch names the program).
 enum class UiFill : std::uint8_t { Plain, Effect, Radial, Round };
 
 // One rectangle of the UI in canvas pixels (y up): a glyph, a tinted rectangle, a picture.
@@ -68,7 +82,6 @@ struct UiQuad {
     glm::vec4 background{0.0f};  // an effect's second colour
     glm::vec3 extra{0.0f};       // an effect's own inputs
     UiFill fill = UiFill::Plain;
-    std::uint8_t effect = 0;     // which UI effect, for Effect fills
     float amount = 1.0f;         // radial and effect fills
 };
 
@@ -106,6 +119,7 @@ struct DrawList {
     std::vector<ParticleInstance> shadows;  // flat on the ground: size is the diameter
     std::vector<TextVertex> textVertices; // six a glyph
     std::vector<UiQuad> uiQuads;          // in paint order
+    std::vector<SlotWrite> slotWrites;    // each body program material's, once a frame
     std::vector<DrawBatch> batches;       // in pass order, then as the pass sorts them
 
     // Meshes culled this frame, for tests and the frame report.
@@ -118,6 +132,7 @@ struct DrawList {
         shadows.clear();
         textVertices.clear();
         uiQuads.clear();
+        slotWrites.clear();
         batches.clear();
         culled = 0;
     }

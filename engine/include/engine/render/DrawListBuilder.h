@@ -16,6 +16,8 @@ namespace engine {
 class BlobShadow;
 class Engine;
 class Image;
+class Material;
+class Shader;
 class MeshDrawer;
 class MeshRegistry;
 class ModelDrawer;
@@ -42,8 +44,14 @@ struct TypeInfo;
 // among the see-through bodies by depth, so a label behind a pane of glass is drawn before the
 // glass.
 //
-// Files are read when something first names them (pictures of sprites, model files); one that
-// cannot be read is reported once and drawn as nothing.
+// A body or image whose material names one of the game's programs is drawn by it: the
+// program is made from its file on first use, and each frame the material's slot values go
+// into the list once, however many bodies share the material, for the back end to set by
+// number.
+//
+// Files are read when something first names them (pictures of sprites and particles, model
+// files, program sources); one that cannot be read is reported once and drawn as nothing (a
+// program's materials are drawn plain).
 class DrawListBuilder {
 public:
     DrawListBuilder(Engine& engine, MeshRegistry& meshes);
@@ -57,6 +65,10 @@ public:
     int LoadTexture(std::string_view resourcePath, const SceneObject* user);
     // The same for a model file (".glb" or ".gltf").
     int LoadModel(std::string_view resourcePath, const SceneObject* user);
+    // The program of one of the game's shaders, made from its file on first use; -1 (and one
+    // error naming the file and the reason, the driver's message among them) when it cannot
+    // be, and its materials are then drawn as the engine's own would draw them.
+    int LoadProgram(const Shader& shader, const SceneObject* user);
 
 private:
     struct Item {
@@ -64,24 +76,33 @@ private:
         std::uint32_t instance;
         int mesh;
         int texture;
+        int program = -1;
+        std::uint32_t firstSlot = 0;
+        std::uint32_t slotCount = 0;
     };
+    // A material's game program, resolved once per registry; -1 for the engine's own.
+    int ProgramOf(const Material& material, const SceneObject& user);
+    // Where the material's slot values are in this frame's list, written on its first use.
+    std::uint32_t SlotsOf(const Material& material, const SceneObject& user, DrawList& out);
 
     void SetUpView(glm::ivec2 viewportSize, DrawList& out);
     void SortItems();
     void VisitUi(const SceneObject& object, int canvasOrder);
     void AddMesh(const MeshDrawer& drawer, DrawList& out);
     void AddModel(const ModelDrawer& drawer, DrawList& out);
-    void AddBody(int mesh, int texture, const MeshInstance& instance, const Bounds& local, DrawList& out);
-    void AddVisibleBody(int mesh, int texture, const MeshInstance& instance, const glm::vec3& center);
+    void AddBody(const Item& look, const MeshInstance& instance, const Bounds& local, DrawList& out);
+    void AddVisibleBody(const Item& look, const MeshInstance& instance, const glm::vec3& center);
     void AddShadow(const BlobShadow& shadow, DrawList& out);
     void AddWorldText(const WorldText& text, DrawList& out);
     void AddParticles(const ParticleEmitter& emitter, DrawList& out);
+    // The emitter's picture, resolved once per name and registry; -1 for soft dots.
+    int TextureOf(const ParticleEmitter& emitter);
     void AddCanvasParticles(const ParticleEmitter& emitter, DrawList& out);
     template <class T>
     void MakeParticleRoom(const ParticleEmitter& emitter, std::vector<T>& drawn);
     void AddImage(const Image& image, DrawList& out);
     void AddText(const Text& text, DrawList& out);
-    void PushUi(const UiQuad& quad, int texture, DrawList& out);
+    void PushUi(const UiQuad& quad, int texture, DrawList& out, int program = -1);
     int Resolve(const MeshDrawer& drawer);
     bool Visible(const glm::vec3& center, const glm::vec3& extents) const;
     void WarnOnce(const std::string& what, const std::string& message);
@@ -95,6 +116,7 @@ private:
     } types_;
     const FontData* font_ = nullptr;
     int fontTexture_ = -1;
+    std::uint64_t frameStamp_ = 0;
     glm::vec4 planes_[6];
     glm::vec3 eye_{0.0f};
     glm::vec3 forward_{0.0f, 0.0f, 1.0f};
@@ -110,6 +132,12 @@ private:
     std::vector<TextRange> textRanges_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<Particle> particleScratch_;
+    // Runs of this frame's world particles that share a picture, in emitter order.
+    struct ParticleRun {
+        int texture;
+        std::uint32_t first, count;
+    };
+    std::vector<ParticleRun> particleRuns_;
     // UI elements in the order they are met, painted by canvas order and then that order.
     struct UiItem {
         int canvasOrder;

@@ -15,30 +15,33 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-// A shader and the values of its properties, by name, and optionally a picture. As a data file:
+// A shader and the values of its properties, and optionally a picture. As a data file:
 //   {"type": "Material", "fields": {"shader": "Shader Graphs/Bar",
 //                                   "properties": {"_Amount": 0.5, "_Color": [1, 0.4, 0, 1]}}}
 // "texture" names a PNG picture (a resource path without ".png") that a mesh drawn with the
 // material shows on its UVs, tinted by "_Color".
 // A float is written as a number, a vector or colour as 2 to 4 numbers (a colour of 3 gets
-// alpha 1). Every property in a file must be one its shader declares, of the right kind.
+// alpha 1), a texture property as a picture's resource path. Every property in a file must be
+// one its shader declares, of the right kind.
+//
+// When it loads, the names are resolved to the shader's slot numbers: the material keeps one
+// value per slot (the shader's defaults until something sets them), which the renderer reads
+// by number each frame, never by name.
 //
 // Loaded materials are shared by everything that names them; an object that changes its own
 // look takes CreateInstance() first. Code may set properties the shader does not declare: they
 // are kept and read back, and the renderer ignores them.
-// What the renderer reads of a material every frame, resolved from its shader and properties
-// once per change rather than by name each frame.
+// What the renderer reads of a body's or quad's material every frame.
 struct MaterialLook {
     glm::vec4 color{1.0f};
     glm::vec3 emission{0.0f};
     bool lit = true;
     bool sky = false;  // a "Sky Gradient": the skybox, not a body
-    int uiEffect = -1;  // the game's UI effect that draws this shader (RenderContent), if any
 };
 
 class Material : public DataAsset {
 public:
-    // The library's default shader.
+    // The engine's default shader, "Standard".
     Material();
     explicit Material(const Shader& shader);
 
@@ -47,6 +50,8 @@ public:
     void SetFloat(std::string_view name, float value);
     void SetVector(std::string_view name, const glm::vec4& value);
     void SetColor(std::string_view name, const glm::vec4& value);
+    // A texture property's picture (a resource path without ".png"; empty for none).
+    void SetTextureProperty(std::string_view name, std::string resourcePath);
     // What was set, else the shader's default, else zero.
     float GetFloat(std::string_view name) const;
     glm::vec4 GetVector(std::string_view name) const;
@@ -54,7 +59,11 @@ public:
     // Set on this material or declared by its shader.
     bool HasProperty(std::string_view name) const;
 
-    const MaterialLook& look() const;
+    // The value at a slot of the shader (see Shader::SlotOf), and a texture slot's picture.
+    const glm::vec4& slot(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
+    const std::string& slotTexture(int slot) const { return slotTextures_[static_cast<std::size_t>(slot)]; }
+
+    MaterialLook look() const;
     // The picture's resource path; empty for none.
     const std::string& texture() const { return texture_; }
     void SetTexture(std::string resourcePath) {
@@ -72,6 +81,7 @@ public:
         ShaderPropertyKind kind = ShaderPropertyKind::Float;
         glm::vec4 value{0.0f};
         int components = 1;
+        std::string texture;
     };
     // The type of the "properties" field as data files write it.
     struct Values {
@@ -84,21 +94,33 @@ protected:
     void OnLoaded(ReadContext& context) override;
 
 private:
+    void UseShader(const Shader& shader);
+    Value& Record(std::string_view name, ShaderPropertyKind kind);
     void Set(std::string_view name, ShaderPropertyKind kind, const glm::vec4& value);
     const glm::vec4* Find(std::string_view name) const;
     glm::vec4 Get(std::string_view name) const;
 
     const Shader* shader_;
     std::string shaderName_;
+    // As set by name (and as files give them), so the material writes out what was set; the
+    // ones the shader declares are mirrored in the slots.
     Values values_;
-    mutable MaterialLook look_;
-    mutable bool lookStale_ = true;
+    std::vector<glm::vec4> slots_;
+    std::vector<std::string> slotTextures_;
     std::string texture_;
 
-    // The renderer's id for the picture, with the registry it was found in.
+    // What the renderer resolved of this material, each with the serial of the registry it was
+    // found in: the picture, the program, each texture slot's picture; and where this frame's
+    // slot values are in the draw list.
     friend class DrawListBuilder;
-    mutable std::uint64_t textureRegistry_ = 0;  // the registry's serial
+    mutable std::uint64_t textureRegistry_ = 0;
     mutable int textureId_ = -1;
+    mutable std::uint64_t programRegistry_ = 0;
+    mutable int programId_ = -1;
+    mutable std::uint64_t slotTexturesRegistry_ = 0;
+    mutable std::vector<int> slotTextureIds_;
+    mutable std::uint64_t slotsFrame_ = 0;
+    mutable std::uint32_t slotsFirst_ = 0;
 };
 
 }  // namespace engine

@@ -9,10 +9,9 @@
 #include "engine/physics/Bounds.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/ModelData.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
-
-class RenderBackend;
 
 // What a frame can draw, by the names the scene uses: meshes (each with the id its back end
 // knows it by and the box around its vertices, which culling tests), pictures, and models made
@@ -54,6 +53,16 @@ public:
     // The box around every part of a model, in the model's space.
     const Bounds& modelBounds(int model) const { return modelBounds_[static_cast<std::size_t>(model)]; }
 
+    // One of the game's programs, by its shader's name: its id, or -1 (and the back end's
+    // reason in `error`) when the back end cannot make it. Either is kept: a program is made
+    // once, however often it is asked for.
+    int AddProgram(std::string_view name, const ProgramSource& program, std::string& error);
+    // Notes a program that was never given to the back end (its file cannot be read) as one
+    // that cannot be made.
+    void RefuseProgram(std::string_view name) { programs_.emplace(std::string(name), -1); }
+    // Its id or -1 as AddProgram gave it; `known` tells whether it was ever added.
+    int FindProgram(std::string_view name, bool& known) const;
+
 private:
     struct Hash {
         using is_transparent = void;
@@ -73,6 +82,8 @@ private:
     std::vector<std::vector<Part>> models_;
     std::vector<Bounds> modelBounds_;
     NameMap modelsByName_;
+    int programCount_ = 0;
+    NameMap programs_;
 };
 
 }  // namespace engine

@@ -1,14 +1,32 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/ModelData.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
+// One of the game's programs as a back end makes it: the GLSL of its file (see GameProgram),
+// what it draws, and the name and kind of each material slot, in slot order, which a body
+// program reads as uniforms of those names.
+struct ProgramSource {
+    std::string file;  // for messages
+    ShaderRole role = ShaderRole::Body;
+    std::string source;
+    struct Slot {
+        std::string name;
+        ShaderPropertyKind kind = ShaderPropertyKind::Float;
+    };
+    std::vector<Slot> slots;
+};
+
 // What draws a frame's draw list: GL 3.3 or GLES 3.0 in a window or a browser, or a recorder in
-// tests. A back end knows meshes and pictures by the ids the mesh registry gives them, and nothing of the
-// game: no scene objects, no resource names, no shader names.
+// tests. A back end knows meshes, pictures and programs by the ids the mesh registry gives
+// them, and nothing of the game: no scene objects, no resource names, no shader names.
 class RenderBackend {
 public:
     RenderBackend() = default;
@@ -19,6 +37,9 @@ public:
     // Ids are handed out from 0 upwards, each once.
     virtual void AddMesh(int id, const MeshData& mesh) = 0;
     virtual void AddTexture(int id, const TextureData& texture) = 0;
+    // Empty when the program is made; else why not (the driver's message), and batches never
+    // name that id.
+    virtual std::string AddProgram(int id, const ProgramSource& program) = 0;
     virtual void Draw(const DrawList& list) = 0;
 };
 

@@ -5,26 +5,28 @@
 #include <string>
 #include <string_view>
 
+#include "engine/EngineService.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
 
-// The shaders materials can name. The engine's own shaders ("Standard", "Unlit", "UI",
-// "Sky Gradient", "Shader Graphs/Bar") are declared at start-up; the set is read-only after
-// that, like the type registry, so a shader found once stays valid for the program's life.
-class ShaderLibrary {
+// The shaders one engine's materials can name: the engine's own ("Standard", "Unlit", "UI",
+// "Sky Gradient"), which are the same in every engine, and one of each program the game
+// registered (RenderContent), made when the engine is. A shader found once stays valid for the
+// engine's life.
+class ShaderLibrary : public EngineService {
 public:
-    static ShaderLibrary& Global();
+    explicit ShaderLibrary(Engine& engine);
 
     // A second shader of the same name replaces nothing and asserts: names are identities.
     const Shader& Add(Shader shader);
     const Shader* Find(std::string_view name) const;
     // The shader of materials that name none.
-    const Shader& Default() const;
+    static const Shader& Standard();
 
 private:
-    ShaderLibrary();
-    std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders_;
+    std::map<std::string, std::unique_ptr<Shader>, std::less<>> owned_;
+    std::map<std::string, const Shader*, std::less<>> shaders_;
 };
 
 }  // namespace engine

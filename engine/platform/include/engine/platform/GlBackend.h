@@ -21,12 +21,14 @@ class UiDrawer;
 // raises std::runtime_error when a shader cannot be made.
 class GlBackend : public RenderBackend {
 public:
-    // `uiEffects`: GLSL bodies of the UI's effect fills, by number (see engine::UiEffect).
-    explicit GlBackend(GlslDialect dialect, const std::vector<std::string>& uiEffects = {});
+    explicit GlBackend(GlslDialect dialect);
     ~GlBackend() override;
 
     void AddMesh(int id, const MeshData& mesh) override;
     void AddTexture(int id, const TextureData& texture) override;
+    // Compiles the program with the dialect's prelude; a shader that does not compile or link
+    // gives the driver's message.
+    std::string AddProgram(int id, const ProgramSource& program) override;
     void Draw(const DrawList& list) override;
 
 private:
