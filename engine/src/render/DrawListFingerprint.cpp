@@ -12,12 +12,13 @@ namespace {
 // build stops here until the field is digested too.
 // The list itself holds vectors, whose size is the platform's: checked where pointers are 8 bytes
 // (the desktop builds, which every change goes through).
-static_assert(sizeof(void*) != 8 || sizeof(DrawList) == 488, "digest DrawList's new field");
+static_assert(sizeof(void*) != 8 || sizeof(DrawList) == 512, "digest DrawList's new field");
 static_assert(sizeof(MeshInstance) == 24 * sizeof(float), "digest MeshInstance's new field");
 static_assert(sizeof(ParticleInstance) == 8 * sizeof(float), "digest ParticleInstance's new field");
 static_assert(sizeof(TextVertex) == 13 * sizeof(float), "digest TextVertex's new field");
 static_assert(sizeof(UiQuad) == 84, "digest UiQuad's new field");
-static_assert(sizeof(DrawBatch) == 20, "digest DrawBatch's new field");
+static_assert(sizeof(DrawBatch) == 32, "digest DrawBatch's new field");
+static_assert(sizeof(SlotWrite) == 6 * sizeof(float), "digest SlotWrite's new field");
 static_assert(sizeof(SkyGradient) == 13 * sizeof(float), "digest SkyGradient's new field");
 
 // Eight bytes at a time with a multiply and a rotation: tens of kilobytes a frame are
@@ -87,6 +88,7 @@ std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
     d.Block(list.particles);
     d.Block(list.shadows);
     d.Block(list.textVertices);
+    d.Block(list.slotWrites);
     // Quads and batches have padding between their fields, so each field is taken alone.
     bool readsTime = false;
     d.Value(list.uiQuads.size());
@@ -99,7 +101,6 @@ std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
         d.Value(q.background);
         d.Value(q.extra);
         d.Value(q.fill);
-        d.Value(q.effect);
         d.Value(q.amount);
         readsTime = readsTime || q.fill == UiFill::Effect;
     }
@@ -110,6 +111,11 @@ std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
         d.Value(b.texture);
         d.Value(b.first);
         d.Value(b.count);
+        d.Value(b.program);
+        d.Value(b.firstSlot);
+        d.Value(b.slotCount);
+        // A game program's effect may move with time, as the UI's effects do.
+        readsTime = readsTime || b.program >= 0;
     }
     if (readsTime) d.Value(list.time);
     return d.value();
