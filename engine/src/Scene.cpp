@@ -324,19 +324,30 @@ void Scene::Reclaim() {
 
 namespace engine {
 
-SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
-    if (SceneObject* copy = TakePrepared(objectTemplate, parent)) return *copy;
-    BeginBatch();
+namespace {
+
+// A copy of the template built in one batch, so that its behaviours' creation runs once every
+// field of the copy is set; the batch is closed whether the build succeeds or throws.
+SceneObject& BuildInBatch(Engine& engine, Scene& scene, const ObjectTemplate& objectTemplate,
+                          SceneObject* parent) {
+    scene.BeginBatch();
     SceneObject* root = nullptr;
     try {
-        ObjectBuilder builder(*engine_, *this, objectTemplate.resourcePath());
+        ObjectBuilder builder(engine, scene, objectTemplate.resourcePath());
         root = &builder.BuildTemplate(objectTemplate, parent);
     } catch (...) {
-        EndBatch();
+        scene.EndBatch();
         throw;
     }
-    EndBatch();
+    scene.EndBatch();
     return *root;
+}
+
+}  // namespace
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+    if (SceneObject* copy = TakePrepared(objectTemplate, parent)) return *copy;
+    return BuildInBatch(*engine_, *this, objectTemplate, parent);
 }
 
 SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
@@ -380,16 +391,7 @@ void Scene::Prepare(const ObjectTemplate& objectTemplate, std::size_t count, Sce
     for (; waiting < count; ++waiting) {
         const std::size_t objectsBefore = objects_.size();
         const std::size_t componentsBefore = components_.size();
-        BeginBatch();
-        SceneObject* root = nullptr;
-        try {
-            ObjectBuilder builder(*engine_, *this, objectTemplate.resourcePath());
-            root = &builder.BuildTemplate(objectTemplate, preparedHolder_);
-        } catch (...) {
-            EndBatch();
-            throw;
-        }
-        EndBatch();
+        SceneObject* root = &BuildInBatch(*engine_, *this, objectTemplate, preparedHolder_);
         prepared_.push_back({&objectTemplate, &objectTemplate.description(), ObjectHandle(root),
                              objects_.size() - objectsBefore, components_.size() - componentsBefore});
     }
