@@ -271,6 +271,10 @@ void Scene::RunTicks(std::vector<Behaviour*>& list, const char* where) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = list[i];
+        // The check below waits on the behaviour's memory, which a plain loop of calls would
+        // have the processor fetch ahead on its own; asking for a few behaviours ahead hides
+        // most of that wait (the dispatch benchmark).
+        if (i + 8 < count) __builtin_prefetch(list[i + 8]);
         const bool ticks = behaviour->firstFrameDone_ && behaviour->lastActivity_;
         assert(ticks == (behaviour->firstFrameDone_ && behaviour->isActiveAndEnabled()));
         if (!ticks) continue;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 
@@ -59,5 +60,17 @@ void BehaviourDispatch(benchmark::State& state) {
     state.counters["ratio"] = loopSeconds > 0.0 ? engineSeconds / loopSeconds : 0.0;
 }
 BENCHMARK(BehaviourDispatch)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+[[maybe_unused]] const int kFigures = bench::AddFigures([](const bench::Results& results) {
+    std::vector<bench::Figure> figures;
+    for (const char* count : {"1000", "10000", "100000"}) {
+        const auto run = results.find(std::string("BehaviourDispatch/") + count + "/manual_time");
+        if (run == results.end()) continue;
+        const auto& c = run->second.counters;
+        figures.push_back({std::string("engine frame, ") + count + " ticking behaviours: us", c.at("engineFrame_us"),
+                           "a loop of the same virtual calls: us", c.at("virtualLoop_us"), "ratio <= 1.5"});
+    }
+    return figures;
+});
 
 }  // namespace
