@@ -319,7 +319,7 @@ void SceneDrawer::Use(BodyProgram& program, const DrawList& list) {
     glUniform3fv(program.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
     glUniform3fv(program.fogColor, 1, glm::value_ptr(list.fogColor));
     glUniform2f(program.fogRange, list.fogStart, list.fogEnd);
-    glUniform1f(program.time, list.time);
+    glUniform1f(program.time, list.worldTime);
 }
 
 SceneDrawer::~SceneDrawer() {

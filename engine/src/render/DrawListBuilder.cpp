@@ -201,6 +201,7 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
     out.viewportSize = viewportSize;
     out.canvasSize = engine_->System<Input>().screenSize();
     out.time = static_cast<float>(engine_->time().unscaledTime());
+    out.worldTime = static_cast<float>(engine_->time().time());
     out.lightDirection = kLightDirection;
     out.ambient = glm::vec3(look.ambientColor());
     out.fontTexture = fontTexture_;

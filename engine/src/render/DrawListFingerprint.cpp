@@ -91,6 +91,7 @@ std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
     d.Block(list.slotWrites);
     // Quads and batches have padding between their fields, so each field is taken alone.
     bool readsTime = false;
+    bool readsWorldTime = false;
     d.Value(list.uiQuads.size());
     for (const UiQuad& q : list.uiQuads) {
         d.Value(q.min);
@@ -114,10 +115,12 @@ std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
         d.Value(b.program);
         d.Value(b.firstSlot);
         d.Value(b.slotCount);
-        // A game program's effect may move with time, as the UI's effects do.
-        readsTime = readsTime || b.program >= 0;
+        // A body program's effect may move with the world's clock, which stops when the game
+        // is paused; a UI program's quads say for themselves that they read the UI's clock.
+        readsWorldTime = readsWorldTime || (b.program >= 0 && b.pass != DrawPass::Ui);
     }
     if (readsTime) d.Value(list.time);
+    if (readsWorldTime) d.Value(list.worldTime);
     return d.value();
 }
 

@@ -48,6 +48,7 @@ TEST(DrawListFingerprintTest, EveryDrawnPartOfTheListCounts) {
         {"shadow", [](DrawList& l) { l.shadows.emplace_back(); }},
         {"text vertex", [](DrawList& l) { l.textVertices.emplace_back(); }},
         {"ui quad", [](DrawList& l) { l.uiQuads.emplace_back(); }},
+        {"slot write", [](DrawList& l) { l.slotWrites.emplace_back(); }},
         {"batch", [](DrawList& l) { l.batches.emplace_back(); }},
     };
     const std::uint64_t unchanged = DrawListFingerprint::Of(base);
@@ -66,17 +67,32 @@ TEST(DrawListFingerprintTest, EveryDrawnPartOfTheListCounts) {
     EXPECT_EQ(DrawListFingerprint::Of(culled), unchanged);
 }
 
-// The clock moves every frame; it makes a different picture only through a UI effect.
-TEST(DrawListFingerprintTest, TheClockCountsOnlyWhileAUiEffectIsDrawn) {
-    DrawList list;
-    list.uiQuads.emplace_back();
-    const auto at = [&](float time) {
-        list.time = time;
-        return DrawListFingerprint::Of(list);
+// Both clocks move every frame; each makes a different picture only through what reads it: the
+// UI's clock through a UI effect, the world's (stopped while paused) through a body program.
+TEST(DrawListFingerprintTest, EachClockCountsOnlyWhileSomethingDrawnReadsIt) {
+    const engine::DrawBatch bodyProgram{engine::DrawPass::Opaque, 0, -1, 0, 1, 0};
+    const engine::DrawBatch uiProgram{engine::DrawPass::Ui, -1, -1, 0, 1, 0};
+    const struct {
+        const char* drawn;
+        engine::UiFill fill;
+        engine::DrawBatch batch;
+        bool movesWithUiTime, movesWithWorldTime;
+    } cases[] = {
+        {"a plain quad", engine::UiFill::Plain, {}, false, false},
+        {"a UI effect", engine::UiFill::Effect, uiProgram, true, false},
+        {"a body program", engine::UiFill::Plain, bodyProgram, false, true},
     };
-    EXPECT_EQ(at(1.0f), at(2.0f)) << "plain quads do not move with time";
-    list.uiQuads.back().fill = engine::UiFill::Effect;
-    EXPECT_NE(at(1.0f), at(2.0f)) << "an effect animates with time";
+    for (const auto& c : cases) {
+        DrawList list;
+        list.uiQuads.emplace_back().fill = c.fill;
+        list.batches.push_back(c.batch);
+        const std::uint64_t before = DrawListFingerprint::Of(list);
+        list.time += 1.0f;
+        EXPECT_EQ(DrawListFingerprint::Of(list) != before, c.movesWithUiTime) << c.drawn << ", the UI's clock";
+        list.time -= 1.0f;
+        list.worldTime += 1.0f;
+        EXPECT_EQ(DrawListFingerprint::Of(list) != before, c.movesWithWorldTime) << c.drawn << ", the world's clock";
+    }
 }
 
 class DrawIfChangedTest : public EngineTest {

@@ -110,7 +110,11 @@ struct DrawList {
     float fogEnd = 0.0f;
     glm::ivec2 viewportSize{0};
     glm::vec2 canvasSize{0.0f};
+    // Two clocks for the programs that animate: the UI's effects run on unscaled time, so a
+    // paused panel's liquid bar still moves; bodies in the world run on the scene's scaled
+    // time, so they stand still with the rest of the world when the game is paused.
     float time = 0.0f;
+    float worldTime = 0.0f;
     // Of the glyph atlas's field, for sharp edges: -1 when no font is loaded.
     int fontTexture = -1;
 

@@ -12,7 +12,8 @@ namespace engine {
 // leave a frame equal to the last one presented undrawn and unpresented, and a paused or
 // idle game stops filling pixels while the game itself goes on stepping.
 //
-// The clock counts only while something drawn reads it (a UI effect's animation): a still
+// A clock counts only while something drawn reads it: the UI's clock for a UI effect's
+// animation, the world's (scaled, stopped while paused) for a game program on a body. A still
 // frame would otherwise never repeat. A field added to the draw list, or to one of its
 // elements, must be digested here too; the sizes checked in the source say when that is due.
 class DrawListFingerprint {

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ScriptParser.h"
+#include "ScriptPlayer.h"
+#include "TestDirectory.h"
+#include "TraceWriter.h"
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/FontData.h"
+#include "engine/render/ModelData.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 30.0f;
+constexpr glm::ivec2 kScreen{720, 1280};
+
+// The shipped game headless, drawn as the window draws it (only frames that differ from the
+// last one drawn), through the recording back end.
+class StillFrameTest : public ::testing::Test {
+protected:
+    StillFrameTest() : engine_(Config()), renderer_(engine_, backend_) {
+        engine_.System<engine::Input>().SetScreenSize(kScreen);
+        for (const fs::path& file : engine::RenderContent::Global().bakedModels()) {
+            const engine::ModelData model = engine::ModelData::Load(fs::path(DR_BAKED_DIR) / file);
+            for (std::size_t i = 0; i < model.meshes.size(); ++i)
+                renderer_.meshes().Add(model.meshNames[i], model.meshes[i]);
+        }
+        renderer_.SetFont(engine::FontData::Load(fs::path(DR_BAKED_DIR) / "Fonts/UiFont.json"));
+        engine_.LoadScene("Boot");
+    }
+
+    static engine::EngineConfig Config() {
+        const fs::path work = TestDirectory("still-frame");
+        fs::remove_all(work);
+        engine::EngineConfig config;
+        config.resourceRoots = {DR_ASSETS_DIR};
+        config.homeDirectory = work / "home";
+        config.echoLog = false;
+        return config;
+    }
+
+    // Plays `script` up to `seconds` of unscaled time, drawing every frame; returns how many
+    // frames were drawn after `from`.
+    int PlayUntil(double seconds, double from, ScriptPlayer& player) {
+        int drawn = 0;
+        while (engine_.time().unscaledTime() + 1e-6 < seconds) {
+            player.ApplyDue(engine_.time().unscaledTime());
+            engine_.Step(kFrame);
+            if (renderer_.DrawIfChanged(kScreen) && engine_.time().unscaledTime() > from) ++drawn;
+        }
+        return drawn;
+    }
+
+    bool DrawsABodyProgram() const {
+        for (const engine::DrawBatch& batch : renderer_.lastList().batches)
+            if (batch.program >= 0 && batch.pass != engine::DrawPass::Ui) return true;
+        return false;
+    }
+
+    engine::Engine engine_;
+    engine::RecordingBackend backend_;
+    engine::SceneRenderer renderer_;
+    TraceWriter trace_;
+};
+
+// Level 1 paused with its finish line in view, whose light runs across it on the world's
+// clock: once the pause panel is up, no frame differs from the last one drawn, so a window
+// neither draws nor presents while the game goes on stepping.
+TEST_F(StillFrameTest, APausedGameDrawsNothingAfterItsPanelIsUp) {
+    ScriptPlayer player(engine_, trace_,
+                        ScriptParser::Parse("1.5 press StartButton\n2.0 press PauseButton\n", "pause.txt"));
+    PlayUntil(3.0, 3.0, player);
+    ASSERT_TRUE(DrawsABodyProgram()) << "the finish line's program is out of view: the test shows nothing";
+    const double pausedAt = engine_.time().time();
+    EXPECT_EQ(PlayUntil(5.0, 3.0, player), 0);
+    EXPECT_EQ(engine_.time().time(), pausedAt) << "the world's clock stands still while paused";
+    EXPECT_GE(engine_.time().frameCount(), 140u);
+}
+
+}  // namespace
