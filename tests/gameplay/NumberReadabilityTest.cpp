@@ -117,9 +117,30 @@ glm::vec2 OnScreen(const engine::VirtualCamera& camera, float fieldOfView, const
     return glm::vec2(clip) / clip.w;
 }
 
-// In the fight both numbers stand whole on the screen, however long the player's has grown:
-// every glyph's corners (a glyph is one unit tall and narrower than that) project inside it.
-TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbers) {
+// A glyph's box on the screen: the corners of its block (a glyph is one unit tall, narrower
+// than that and 0.3 deep) projected through `camera`. Seen from above, the top of the back
+// face shows above the front's.
+struct ScreenBox {
+    glm::vec2 low{1e9f};
+    glm::vec2 high{-1e9f};
+};
+ScreenBox GlyphOnScreen(const engine::VirtualCamera& camera, float fieldOfView, const ShownDigit& d) {
+    const glm::vec3 half = 0.5f * glm::vec3(0.8f, 1.0f, 0.3f) * glm::abs(d.scale);
+    ScreenBox box;
+    for (const float x : {-1.0f, 1.0f})
+        for (const float y : {-1.0f, 1.0f})
+            for (const float z : {-1.0f, 1.0f}) {
+                const glm::vec2 at = OnScreen(camera, fieldOfView, d.position + glm::vec3(x, y, z) * half);
+                box.low = glm::min(box.low, at);
+                box.high = glm::max(box.high, at);
+            }
+    return box;
+}
+
+// In the fight both numbers stand whole on the screen, however long and large the player's
+// has grown, and the player's, nearer the camera, hides no glyph of the boss's: every boss glyph shows
+// above the player's number or beside it.
+TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
     auto& levels = Ostrale::Core::Level::LevelBrain::Require();
     const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
     const float fieldOfView = engine_->System<engine::CameraSystem>().mainCamera()->fieldOfView;
@@ -134,19 +155,32 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbers) {
             player.SetNumber(number);
             player.CheckMyNumber();
             Frames(10);
+            // Gates grow the number up to 1.4 times its size by 300, and it keeps that size above.
+            player.childCharacter->SetLocalScale(glm::vec3(1.4f));
             player.object().SetPosition(player.finishPoint->position());
-            for (const engine::SceneObject* carrier : {&player.object(), &boss->object()}) {
-                std::vector<ShownDigit> digits;
-                CollectDigits(*carrier, digits);
-                ASSERT_FALSE(digits.empty());
-                for (const ShownDigit& d : digits) {
-                    const glm::vec3 half = 0.5f * glm::vec3(0.8f, 1.0f, 0.0f) * glm::abs(d.scale);
-                    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
-                        const glm::vec3 point = d.position + glm::vec3(corner * glm::vec2(half), 0.0f);
-                        const glm::vec2 at = OnScreen(*fight, fieldOfView, point);
-                        EXPECT_TRUE(std::abs(at.x) <= 1.0f && std::abs(at.y) <= 1.0f)
-                            << carrier->name() << " digit " << d.digit << " corner at (" << at.x << ", " << at.y << ")";
-                    }
+            // Taps keep the player punching: the digits seen as they near the boss, just before
+            // the blow lands.
+            player.TriggerAnim("isPunch");
+            Frames(8);
+            std::vector<ShownDigit> mine, theirs;
+            CollectDigits(player.object(), mine);
+            CollectDigits(boss->object(), theirs);
+            ASSERT_FALSE(mine.empty());
+            ASSERT_FALSE(theirs.empty());
+            for (const auto* digits : {&mine, &theirs})
+                for (const ShownDigit& d : *digits) {
+                    const ScreenBox box = GlyphOnScreen(*fight, fieldOfView, d);
+                    EXPECT_TRUE(box.low.x >= -1.0f && box.low.y >= -1.0f && box.high.x <= 1.0f && box.high.y <= 1.0f)
+                        << (digits == &mine ? "player" : "boss") << " digit " << d.digit << " spans (" << box.low.x
+                        << ", " << box.low.y << ") to (" << box.high.x << ", " << box.high.y << ")";
+                }
+            for (const ShownDigit& b : theirs) {
+                const ScreenBox back = GlyphOnScreen(*fight, fieldOfView, b);
+                for (const ShownDigit& p : mine) {
+                    const ScreenBox front = GlyphOnScreen(*fight, fieldOfView, p);
+                    const bool apart = front.high.y <= back.low.y || front.high.x <= back.low.x || back.high.x <= front.low.x;
+                    EXPECT_TRUE(apart) << "the player's " << p.digit << " (top " << front.high.y << ") covers the boss's "
+                                       << b.digit << " (bottom " << back.low.y << ")";
                 }
             }
         }
