@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +19,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/MeshDrawer.h"
 #include "fight/EnemiesScript.h"
 #include "gameplay/CharacterScript.h"
@@ -106,15 +109,24 @@ TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround
     }
 }
 
-// Where a point lands on a 720x1280 screen seen through `camera`, in -1..1 both ways when it
-// is on the screen; the same view and projection the draw list makes.
-glm::vec2 OnScreen(const engine::VirtualCamera& camera, float fieldOfView, const glm::vec3& point) {
-    const engine::VirtualCamera::Pose eye = camera.ComputePose();
+// Where a point lands on a 720x1280 screen seen from `eye`, in -1..1 both ways when it is on
+// the screen, with its distance along the view; the same view and projection the draw list
+// makes.
+struct Eye {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 60.0f;
+};
+Eye FromCamera(const engine::VirtualCamera& camera, float fieldOfView) {
+    const engine::VirtualCamera::Pose pose = camera.ComputePose();
+    return {pose.position, pose.rotation, fieldOfView};
+}
+glm::vec3 OnScreen(const Eye& eye, const glm::vec3& point) {
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye.position) * glm::mat4_cast(eye.rotation);
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(pose);
-    const glm::vec4 clip = glm::perspective(glm::radians(fieldOfView), 720.0f / 1280.0f, 0.3f, 1000.0f) * view *
+    const glm::vec4 clip = glm::perspective(glm::radians(eye.fieldOfView), 720.0f / 1280.0f, 0.3f, 1000.0f) * view *
                            glm::vec4(point, 1.0f);
-    return glm::vec2(clip) / clip.w;
+    return {glm::vec2(clip) / clip.w, clip.w};
 }
 
 // A glyph's box on the screen: the corners of its block (a glyph is one unit tall, narrower
@@ -123,16 +135,18 @@ glm::vec2 OnScreen(const engine::VirtualCamera& camera, float fieldOfView, const
 struct ScreenBox {
     glm::vec2 low{1e9f};
     glm::vec2 high{-1e9f};
+    float nearest = 1e9f;  // the distance of its nearest corner along the view
 };
-ScreenBox GlyphOnScreen(const engine::VirtualCamera& camera, float fieldOfView, const ShownDigit& d) {
+ScreenBox GlyphOnScreen(const Eye& eye, const ShownDigit& d) {
     const glm::vec3 half = 0.5f * glm::vec3(0.8f, 1.0f, 0.3f) * glm::abs(d.scale);
     ScreenBox box;
     for (const float x : {-1.0f, 1.0f})
         for (const float y : {-1.0f, 1.0f})
             for (const float z : {-1.0f, 1.0f}) {
-                const glm::vec2 at = OnScreen(camera, fieldOfView, d.position + glm::vec3(x, y, z) * half);
-                box.low = glm::min(box.low, at);
-                box.high = glm::max(box.high, at);
+                const glm::vec3 at = OnScreen(eye, d.position + glm::vec3(x, y, z) * half);
+                box.low = glm::min(box.low, glm::vec2(at));
+                box.high = glm::max(box.high, glm::vec2(at));
+                box.nearest = std::min(box.nearest, at.z);
             }
     return box;
 }
@@ -167,17 +181,18 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
             CollectDigits(boss->object(), theirs);
             ASSERT_FALSE(mine.empty());
             ASSERT_FALSE(theirs.empty());
+            const Eye eye = FromCamera(*fight, fieldOfView);
             for (const auto* digits : {&mine, &theirs})
                 for (const ShownDigit& d : *digits) {
-                    const ScreenBox box = GlyphOnScreen(*fight, fieldOfView, d);
+                    const ScreenBox box = GlyphOnScreen(eye, d);
                     EXPECT_TRUE(box.low.x >= -1.0f && box.low.y >= -1.0f && box.high.x <= 1.0f && box.high.y <= 1.0f)
                         << (digits == &mine ? "player" : "boss") << " digit " << d.digit << " spans (" << box.low.x
                         << ", " << box.low.y << ") to (" << box.high.x << ", " << box.high.y << ")";
                 }
             for (const ShownDigit& b : theirs) {
-                const ScreenBox back = GlyphOnScreen(*fight, fieldOfView, b);
+                const ScreenBox back = GlyphOnScreen(eye, b);
                 for (const ShownDigit& p : mine) {
-                    const ScreenBox front = GlyphOnScreen(*fight, fieldOfView, p);
+                    const ScreenBox front = GlyphOnScreen(eye, p);
                     const bool apart = front.high.y <= back.low.y || front.high.x <= back.low.x || back.high.x <= front.low.x;
                     EXPECT_TRUE(apart) << "the player's " << p.digit << " (top " << front.high.y << ") covers the boss's "
                                        << b.digit << " (bottom " << back.low.y << ")";
@@ -187,6 +202,55 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
         levels.LoadNextLevel();
         Frames(30);
     }
+}
+
+// The number's bursts (its first showing at the start, each gate) stay where they were made
+// while the player runs on at 8 units a second: none may show in front of the player's number
+// as the run camera sees it, from the start past the first gate until the last one dies.
+TEST_F(NumberReadabilityTest, GateBurstsLeaveThePlayersNumberInView) {
+    Ostrale::Core::Level::LevelBrain::Require().StartLevel();
+    Frames(2);
+    CharacterScript& player = CharacterScript::Require();
+    player.object().SetPosition({-1.6f, 0.0f, 0.0f});  // the lane of level 1's first gate, +5 at z 20
+    std::vector<const engine::ParticleEmitter*> emitters;
+    for (const engine::SceneObject* child : player.object().children())
+        if (const auto* emitter = child->FindComponent<engine::ParticleEmitter>()) emitters.push_back(emitter);
+    const int before = player.Number();
+    std::vector<engine::Particle> live(1000);
+    int burstFrames = 0, covering = 0;
+    for (int frame = 0; frame < 4 * 30; ++frame) {
+        Frames(1);
+        const engine::Camera* camera = engine_->System<engine::CameraSystem>().mainCamera();
+        ASSERT_NE(camera, nullptr);
+        const Eye eye{camera->object().position(), camera->object().rotation(), camera->fieldOfView};
+        std::vector<ShownDigit> digits;
+        CollectDigits(player.object(), digits);
+        std::size_t count = 0;
+        for (const engine::ParticleEmitter* emitter : emitters) {
+            const std::size_t copied = emitter->CopyParticles(std::span(live).subspan(count));
+            count += copied;
+        }
+        if (count == 0) continue;
+        ++burstFrames;
+        const float tanHalf = std::tan(glm::radians(eye.fieldOfView) * 0.5f);
+        for (const ShownDigit& d : digits) {
+            const ScreenBox glyph = GlyphOnScreen(eye, d);
+            for (std::size_t i = 0; i < count; ++i) {
+                const glm::vec3 at = OnScreen(eye, live[i].position);
+                if (at.z >= glyph.nearest) continue;  // behind the glyph's front: hidden by it
+                const float radius = 0.5f * live[i].size / (at.z * tanHalf);
+                const glm::vec2 reach(radius * 1280.0f / 720.0f, radius);
+                const bool over = glm::all(glm::greaterThan(glm::vec2(at) + reach, glyph.low)) &&
+                                  glm::all(glm::lessThan(glm::vec2(at) - reach, glyph.high));
+                if (over && covering++ < 5)
+                    ADD_FAILURE() << "frame " << frame << ": a particle at (" << live[i].position.x << ", "
+                                  << live[i].position.y << ", " << live[i].position.z << ") covers digit " << d.digit;
+            }
+        }
+    }
+    EXPECT_NE(player.Number(), before) << "the player missed the gate";
+    EXPECT_GT(burstFrames, 5) << "no burst was seen";
+    EXPECT_EQ(covering, 0);
 }
 
 TEST_F(NumberReadabilityTest, NothingOfThePlayerIsDrawnButItsDigitsAndGloves) {
