@@ -130,6 +130,12 @@ protected:
     bool IsBackdrop(const Element& e) const {
         return e.rect.size.x >= screen_.size.x - 1.0f && e.rect.size.y >= screen_.size.y - 1.0f && !e.target;
     }
+    // Alternatives for one place (the tutorial hints: the game shows the one the settings
+    // choose) are never shown together.
+    static bool IsAlternative(const Element& a, const Element& b) {
+        return (a.optional || b.optional) && a.object->parent() == b.object->parent() && a.rect.min == b.rect.min &&
+               a.rect.size == b.rect.size;
+    }
     std::string TextOf(const Element& e) const {
         if (auto it = kLongestText.find(e.object->name()); it != kLongestText.end()) return it->second;
         return e.text->text;
@@ -152,8 +158,17 @@ protected:
         return worst;
     }
 
-    // Every rule for one screen: the state panel and the panel shown at all times.
-    void CheckScreen(const std::string& name, const std::vector<const engine::SceneObject*>& panels) {
+    // Every rule for one screen: the state panel and the panel shown at all times, collected
+    // in the order they are drawn (their order among their siblings).
+    void CheckScreen(const std::string& name, std::vector<const engine::SceneObject*> panels) {
+        auto siblingIndex = [](const engine::SceneObject* o) {
+            if (!o->parent()) return std::ptrdiff_t{0};
+            const auto& siblings = o->parent()->children();
+            return std::find(siblings.begin(), siblings.end(), o) - siblings.begin();
+        };
+        std::stable_sort(panels.begin(), panels.end(), [&](const engine::SceneObject* a, const engine::SceneObject* b) {
+            return a->parent() == b->parent() && siblingIndex(a) < siblingIndex(b);
+        });
         std::vector<Element> all;
         order_ = 0;
         for (const engine::SceneObject* panel : panels) Collect(*panel, false, nullptr, all, true);
@@ -184,6 +199,16 @@ protected:
                     const double contrast = WorstContrast(e, all);
                     EXPECT_GE(contrast, kMinContrast) << where << ": '" << shown << "' contrast " << contrast;
                 }
+                // A text under a picture drawn after it (a panel's dimming backdrop over the coin
+                // counter) shows through it faded.
+                for (const Element& over : all) {
+                    if (over.order <= e.order || !over.image || over.image->color.a == 0.0f) continue;
+                    if (over.optional && over.optionalRoot != e.optionalRoot) continue;
+                    if (IsAlternative(over, e) || IsAncestor(over.object, e.object) ||
+                        !over.rect.Contains(e.rect.center()))
+                        continue;
+                    ADD_FAILURE() << where << ": '" << shown << "' is drawn under " << over.object->Path();
+                }
             }
         }
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -193,11 +218,7 @@ protected:
                 if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
                 if (IsBackdrop(a) || IsBackdrop(b)) continue;
                 if ((IsTapArea(a) || IsTapArea(b)) && !(a.target && b.target)) continue;
-                // Alternatives for one place (the tutorial hints: the game shows the one the
-                // settings choose) are never shown together.
-                if ((a.optional || b.optional) && a.object->parent() == b.object->parent() &&
-                    a.rect.min == b.rect.min && a.rect.size == b.rect.size)
-                    continue;
+                if (IsAlternative(a, b)) continue;
                 EXPECT_FALSE(Overlap(a.rect, b.rect))
                     << name << " at 720x" << int(screen_.size.y) << ": " << a.object->Path() << " "
                     << Describe(a.rect) << " overlaps " << b.object->Path() << " " << Describe(b.rect);
