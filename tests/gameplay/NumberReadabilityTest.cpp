@@ -151,6 +151,24 @@ ScreenBox GlyphOnScreen(const Eye& eye, const ShownDigit& d) {
     return box;
 }
 
+// Whether the segment from `from` to `to` passes through `box` (the slab test).
+bool SegmentMeetsBox(const glm::vec3& from, const glm::vec3& to, const engine::Bounds& box) {
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float step = to[axis] - from[axis];
+        if (std::abs(step) < 1e-6f) {
+            if (from[axis] < box.min[axis] || from[axis] > box.max[axis]) return false;
+            continue;
+        }
+        float t0 = (box.min[axis] - from[axis]) / step, t1 = (box.max[axis] - from[axis]) / step;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
 // In the fight both numbers stand whole on the screen, however long and large the player's
 // has grown, and the player's, nearer the camera, hides no glyph of the boss's: every boss glyph shows
 // above the player's number or beside it.
@@ -189,6 +207,18 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
                         << (digits == &mine ? "player" : "boss") << " digit " << d.digit << " spans (" << box.low.x
                         << ", " << box.low.y << ") to (" << box.high.x << ", " << box.high.y << ")";
                 }
+            // Nor does an obstacle or barrier near the end of the track stand in the way.
+            for (const engine::SceneObject* group : player.object().parent()->children()) {
+                if (group->name() != "Obstacles" && group->name() != "Barriers") continue;
+                std::vector<engine::MeshDrawer*> drawers;
+                group->FindComponentsInChildren(drawers);
+                for (const engine::MeshDrawer* drawer : drawers)
+                    for (const auto* digits : {&mine, &theirs})
+                        for (const ShownDigit& d : *digits)
+                            EXPECT_FALSE(SegmentMeetsBox(eye.position, d.position, drawer->worldBounds()))
+                                << drawer->object().Path() << " hides " << (digits == &mine ? "player" : "boss")
+                                << " digit " << d.digit << " from the fight camera";
+            }
             for (const ShownDigit& b : theirs) {
                 const ScreenBox back = GlyphOnScreen(eye, b);
                 for (const ShownDigit& p : mine) {

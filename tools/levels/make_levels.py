@@ -101,7 +101,7 @@ def template(level):
              "enemiesScript": 12, "finishPoint": {"id": 11, "path": "FinishPoint"},
              "finishGate": {"id": 11, "path": "KickGate"}, "camera3": 13}}]},
         {"id": 11, "template": "Track/FinishGate", "name": "FinishGate", "position": [0, 0, length]},
-        {"id": 12, "template": "Enemy/Boss", "name": "Boss", "position": [0, 0, length + 10], "rotation": [0, 180, 0],
+        {"id": 12, "template": "Enemy/Boss", "name": "Boss", "position": [0, 0, length + 12.5], "rotation": [0, 180, 0],
          "overrides": [{"path": "", "component": "NumberScript", "fields": {"myNumber": level["boss"]}},
                        {"path": "", "component": "EnemiesScript",
                         "fields": {"attackTime": level.get("attackTime", 1.0), "characterScript": 10}}]},
