@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -62,6 +68,84 @@ TEST_F(SdlAudioBackendTest, AClipThatCannotLoadWarnsOnceAndStaysSilent) {
     EXPECT_EQ(backend_->playingVoices(), 0);
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_NE(warnings_[0].find("Sounds/Clips/Missing.wav"), std::string::npos) << warnings_[0];
+}
+
+// A clip keeps its own rate and channels and the mixer resamples it: played on SDL's disk
+// device (48 kHz stereo floats), a clip of 0.1 s lasts 4,800 frames whatever its rate, a mono
+// clip sounds on both sides and a stereo one keeps its sides apart.
+TEST(SdlAudioBackendMixTest, AClipPlaysForItsOwnDurationOnBothSides) {
+    namespace fs = std::filesystem;
+    struct Case {
+        int rate;
+        int channels;
+        float left, right;  // the clip's constant level on each side
+    };
+    const Case cases[] = {{12000, 1, 0.5f, 0.5f}, {24000, 2, 0.5f, -0.25f}, {48000, 1, -0.75f, -0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channel(s)");
+        const fs::path work = TestDirectory("platform-audio-mix");
+        fs::create_directories(work / "Sounds/Clips");
+        {
+            const auto frames = static_cast<std::uint32_t>(c.rate / 10);
+            const std::uint32_t bytes = frames * static_cast<std::uint32_t>(c.channels) * 2;
+            std::ofstream wav(work / "Sounds/Clips/Level.wav", std::ios::binary);
+            const auto u32 = [&](std::uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+            const auto u16 = [&](std::uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+            wav.write("RIFF", 4), u32(36 + bytes), wav.write("WAVEfmt ", 8), u32(16), u16(1);
+            u16(static_cast<std::uint16_t>(c.channels)), u32(static_cast<std::uint32_t>(c.rate));
+            u32(static_cast<std::uint32_t>(c.rate * c.channels * 2)),
+                u16(static_cast<std::uint16_t>(c.channels * 2));
+            u16(16), wav.write("data", 4), u32(bytes);
+            for (std::uint32_t f = 0; f < frames; ++f) {
+                u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(c.left * 32768.0f)));
+                if (c.channels == 2)
+                    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(c.right * 32768.0f)));
+            }
+        }
+        const fs::path output = work / "out.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        engine::EngineConfig config;
+        config.resourceRoots = {work};
+        config.homeDirectory = work / "home";
+        config.echoLog = false;
+        auto engine = std::make_unique<engine::Engine>(config);
+        std::string reason;
+        auto backend = engine::platform::SdlAudioBackend::Open(*engine, reason);
+        if (!backend) GTEST_SKIP() << "no disk sound device: " << reason;
+        auto& source = engine->scene().CreateObject("sound").CreateComponent<engine::AudioSource>();
+        source.clip.resourcePath = "Sounds/Clips/Level";
+        backend->Start(source);
+        // Waits for bytes in the file, not for wall time: a loaded machine runs the device late.
+        const auto written = [&] { return fs::exists(output) ? fs::file_size(output) : 0; };
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((backend->playingVoices() > 0 || written() < 48000 * 8 / 5) &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        backend.reset();  // closes the device, so the file is complete
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+        std::vector<float> samples;
+        {
+            std::ifstream raw(output, std::ios::binary);
+            samples.resize(static_cast<std::size_t>(fs::file_size(output)) / sizeof(float));
+            raw.read(reinterpret_cast<char*>(samples.data()),
+                     static_cast<std::streamsize>(samples.size() * sizeof(float)));
+        }
+        std::size_t first = 0;
+        while (first + 1 < samples.size() && samples[first] == 0.0f && samples[first + 1] == 0.0f) first += 2;
+        std::size_t sounding = 0;
+        for (std::size_t i = first; i + 1 < samples.size(); i += 2) {
+            if (samples[i] == 0.0f && samples[i + 1] == 0.0f) break;
+            EXPECT_NEAR(samples[i], c.left, 1e-3) << "frame " << sounding;
+            EXPECT_NEAR(samples[i + 1], c.right, 1e-3) << "frame " << sounding;
+            if (std::abs(samples[i] - c.left) > 1e-3 || std::abs(samples[i + 1] - c.right) > 1e-3) break;
+            ++sounding;
+        }
+        EXPECT_EQ(sounding, 4800u);
+        engine.reset();
+        fs::remove_all(work);
+    }
 }
 
 }  // namespace

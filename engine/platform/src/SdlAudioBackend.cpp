@@ -98,27 +98,46 @@ int SdlAudioBackend::playingVoices() const {
 void SdlAudioBackend::Mix(float* out, int frames) {
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
     const bool muted = muted_.load();
+    const double deviceRate = static_cast<double>(deviceFormat_.freq);
     for (Voice& v : voices_) {
-        const std::size_t length = v.clip->frames();
+        const Clip& clip = *v.clip;
+        const std::size_t length = clip.frames();
         // A negative pitch plays the clip backwards at the same speed, as the AudioSystem counts
         // it; a pitch of 0 would hold one sample forever, a click and then a constant offset.
-        const double step = std::abs(static_cast<double>(v.pitch));
+        const double step = std::abs(static_cast<double>(v.pitch)) * clip.rate / deviceRate;
         if (length == 0 || step <= 0.0) {
             v.position = static_cast<double>(length);
             continue;
         }
+        const std::size_t channels = static_cast<std::size_t>(clip.channels);
+        const std::size_t right = channels > 1 ? 1 : 0;  // a mono clip plays on both sides
+        const Sint16* samples = clip.samples.data();
         for (int f = 0; f < frames; ++f) {
             if (v.position >= static_cast<double>(length)) {
                 if (!v.loop) break;
                 v.position -=
                     static_cast<double>(length) * std::floor(v.position / static_cast<double>(length));
             }
-            auto i = static_cast<std::size_t>(v.position);
-            if (v.pitch < 0.0f) i = length - 1 - i;
+            // Linear between the frame under the position and the one after it (a loop's first
+            // frame follows its last; a clip that ends holds its last).
+            const auto i = static_cast<std::size_t>(v.position);
+            const float t = static_cast<float>(v.position - static_cast<double>(i));
+            std::size_t a = i;
+            std::size_t b = i + 1 < length ? i + 1 : (v.loop ? 0 : i);
+            if (v.pitch < 0.0f) {
+                a = length - 1 - a;
+                b = length - 1 - b;
+            }
             v.position += step;
             if (muted) continue;
-            out[2 * f] += static_cast<float>(v.clip->samples[2 * i]) * kSampleScale * v.volume;
-            out[2 * f + 1] += static_cast<float>(v.clip->samples[2 * i + 1]) * kSampleScale * v.volume;
+            const Sint16* from = samples + a * channels;
+            const Sint16* to = samples + b * channels;
+            const float left =
+                static_cast<float>(from[0]) + (static_cast<float>(to[0]) - static_cast<float>(from[0])) * t;
+            const float rightSample = static_cast<float>(from[right]) +
+                                      (static_cast<float>(to[right]) - static_cast<float>(from[right])) * t;
+            out[2 * f] += left * kSampleScale * v.volume;
+            out[2 * f + 1] += rightSample * kSampleScale * v.volume;
         }
     }
     // A finished voice leaves on the device thread; the AudioSystem stops it on game time too.
@@ -140,24 +159,37 @@ const SdlAudioBackend::Clip* SdlAudioBackend::LoadClip(const std::string& resour
                                "': " + (file ? SDL_GetError() : "no such file"));
         return nullptr;
     }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, clipFormat.format, clipFormat.channels, clipFormat.freq, AUDIO_S16SYS, 2, deviceFormat_.freq) < 0) {
-        engine_->log().Warning("[Audio] cannot convert the sound clip '" + resourcePath +
-                               AudioClip::Extension + "'");
-        SDL_FreeWAV(data);
-        return nullptr;
-    }
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
-                              static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(buffer.data(), data, length);
-    SDL_FreeWAV(data);
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed) SDL_ConvertAudio(&cvt);
-    const auto converted = static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+    // 16-bit mono or stereo is kept as it is; anything else becomes 16-bit, at most two
+    // channels, at its own rate (a conversion with no change of rate needs little room).
+    const int channels = std::clamp(static_cast<int>(clipFormat.channels), 1, 2);
     auto clip = std::make_unique<Clip>();
-    clip->samples.resize(converted / sizeof(Sint16));
-    std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(Sint16));
+    clip->channels = channels;
+    clip->rate = static_cast<double>(clipFormat.freq);
+    if (clipFormat.format == AUDIO_S16SYS && clipFormat.channels == channels) {
+        clip->samples.resize(length / sizeof(Sint16));
+        std::memcpy(clip->samples.data(), data, clip->samples.size() * sizeof(Sint16));
+        SDL_FreeWAV(data);
+    } else {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, clipFormat.format, clipFormat.channels, clipFormat.freq, AUDIO_S16SYS,
+                              static_cast<Uint8>(channels), clipFormat.freq) < 0) {
+            engine_->log().Warning("[Audio] cannot convert the sound clip '" + resourcePath +
+                                   AudioClip::Extension + "'");
+            SDL_FreeWAV(data);
+            return nullptr;
+        }
+        std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
+                                  static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(buffer.data(), data, length);
+        SDL_FreeWAV(data);
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(length);
+        if (cvt.needed) SDL_ConvertAudio(&cvt);
+        const auto converted = static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+        clip->samples.resize(converted / sizeof(Sint16));
+        std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(Sint16));
+    }
+    clip->samples.resize(clip->frames() * static_cast<std::size_t>(channels));  // whole frames only
     slot = std::move(clip);
     return slot.get();
 }

@@ -16,9 +16,11 @@ class Engine;
 
 namespace engine::platform {
 
-// Plays audio sources on the default SDL sound device, mixing their WAV clips (loaded once,
-// converted to the device's rate and kept as 16-bit samples, half the memory of floats) with
-// each source's volume, pitch and looping.
+// Plays audio sources on the default SDL sound device, mixing their WAV clips (loaded once and
+// kept as 16-bit samples at their own rate and channel count) with each source's volume, pitch
+// and looping. The mixer resamples as it reads: converting a clip up front to the device's
+// stereo rate would keep four times its samples (a 22,050 Hz mono music loop played at 48 kHz),
+// and the converter asks for a work buffer of some 11 MB for a music loop.
 class SdlAudioBackend : public AudioBackend {
 public:
     // Null, with the reason, when no sound device can be opened.
@@ -35,15 +37,17 @@ public:
     int playingVoices() const;
 
 private:
-    // Interleaved 16-bit stereo at the device's rate.
+    // Interleaved 16-bit samples, one or two channels, at the clip's own rate.
     struct Clip {
         std::vector<Sint16> samples;
-        std::size_t frames() const { return samples.size() / 2; }
+        int channels = 1;
+        double rate = 48000.0;
+        std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
     };
     struct Voice {
         const AudioSource* source;
         const Clip* clip;
-        double position;  // in frames, fractional under pitch
+        double position;  // in the clip's frames, fractional as the rates differ or under pitch
         float volume;
         float pitch;
         bool loop;
