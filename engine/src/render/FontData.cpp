@@ -29,13 +29,8 @@ FontData FontData::Load(const std::filesystem::path& metricsFile) {
     if (j.is_discarded() || !j.is_object()) Fail(metricsFile, "is not a glyph metrics file");
     FontData font;
     try {
-        const TextureData picture = TextureData::Load(metricsFile.parent_path() / j.at("picture").get<std::string>());
-        font.atlas_.width = picture.width;
-        font.atlas_.height = picture.height;
-        font.atlas_.channels = 1;
-        font.atlas_.rgba.resize(picture.rgba.size() / 4);
-        for (std::size_t i = 0; i < font.atlas_.rgba.size(); ++i) font.atlas_.rgba[i] = picture.rgba[i * 4];
-        const glm::vec2 size(picture.width, picture.height);
+        font.atlas_ = TextureData::Load(metricsFile.parent_path() / j.at("picture").get<std::string>(), 1);
+        const glm::vec2 size(font.atlas_.width, font.atlas_.height);
         font.pixelHeight_ = j.at("pixelHeight").get<float>();
         font.ascent_ = j.at("ascent").get<float>();
         font.descent_ = j.at("descent").get<float>();

@@ -161,15 +161,17 @@ MeshData ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& 
 
 }  // namespace
 
-TextureData TextureData::Load(const std::filesystem::path& file) {
-    int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.string().c_str(), &width, &height, &channels, 4),
-                                                     stbi_image_free);
+TextureData TextureData::Load(const std::filesystem::path& file, int channels) {
+    int width = 0, height = 0, stored = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load(file.string().c_str(), &width, &height, &stored, channels), stbi_image_free);
     if (!pixels) Fail(file, std::string("the picture does not decode (") + stbi_failure_reason() + ")");
     TextureData texture;
     texture.width = width;
     texture.height = height;
-    texture.rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    texture.channels = channels;
+    texture.rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                                         static_cast<std::size_t>(channels));
     return texture;
 }
 

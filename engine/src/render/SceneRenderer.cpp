@@ -10,7 +10,7 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderBackend& backend)
 
 void SceneRenderer::SetFont(FontData font) {
     font_ = std::make_unique<FontData>(std::move(font));
-    const int texture = meshes_.AddTexture("font atlas", font_->atlas());
+    const int texture = meshes_.AddTexture("font atlas", font_->TakeAtlas());
     builder_.SetFont(font_.get(), texture);
 }
 

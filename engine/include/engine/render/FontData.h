@@ -37,8 +37,10 @@ public:
     // Raises AssetFileError naming the file when either cannot be read.
     static FontData Load(const std::filesystem::path& metricsFile);
 
-    // The atlas as one grey channel, ready for a back end.
+    // The atlas as one grey channel, ready for a back end, which keeps its own copy: a
+    // renderer takes it once it has given it to its back end (layout needs only the metrics).
     const TextureData& atlas() const { return atlas_; }
+    TextureData TakeAtlas() { return std::move(atlas_); }
     // A texel inside the solid block, for quads that are not glyphs.
     glm::vec2 solidUv() const { return solidUv_; }
     float pixelHeight() const { return pixelHeight_; }

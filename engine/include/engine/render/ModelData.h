@@ -23,8 +23,9 @@ struct TextureData {
     int channels = 4;
     std::vector<unsigned char> rgba;
 
-    // A PNG (or JPEG) file; raises AssetFileError naming the file when it does not decode.
-    static TextureData Load(const std::filesystem::path& file);
+    // A PNG (or JPEG) file as RGBA (channels 4) or one grey channel (channels 1); raises
+    // AssetFileError naming the file when it does not decode.
+    static TextureData Load(const std::filesystem::path& file, int channels = 4);
 };
 
 // One drawn piece of a model: a primitive's triangles, where its node puts it in the model,
