@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <future>
 
 #include "InputRecorder.h"
 #include "RunnerExit.h"
@@ -41,6 +42,10 @@ WindowRunner::WindowRunner(RunnerOptions options, std::filesystem::path assets,
     : app_(std::move(options), std::move(assets), std::move(script)), window_(std::move(window)) {}
 
 int WindowRunner::Run() {
+    // The renderer's baked files are read and decoded while the window and its context open,
+    // which is most of the time to the first frame and leaves the other cores idle.
+    std::future<engine::platform::Renderer::BakedFiles> bakedFiles =
+        std::async(std::launch::async, &engine::platform::Renderer::BakedFiles::Load);
     std::unique_ptr<engine::platform::Window> window;
     try {
         engine::platform::WindowSettings settings;
@@ -56,7 +61,8 @@ int WindowRunner::Run() {
     const bool started = app_.Start([&](engine::Engine& engine) {
         engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
         renderer = std::make_unique<engine::platform::Renderer>(
-            engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330);
+            engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330,
+            bakedFiles.get());
     });
     if (!started) return app_.Quit();
     engine::Engine& engine = app_.engine();
@@ -67,9 +73,11 @@ int WindowRunner::Run() {
             return app_.Quit([&] { renderer.reset(); });
         engine.onFocusChanged = [&](bool hasFocus) { recorder.Focus(engine.time().unscaledTime(), hasFocus); };
     }
+    // Hot reload's first look at the data files waits for the first frame, as the sound does.
     std::unique_ptr<HotReload> hotReload;
-    if (hotReload_ && record_.empty()) hotReload = std::make_unique<HotReload>(engine);
-    else if (hotReload_) engine.log().Info("[HotReload] off while recording: the replay could not repeat it");
+    const bool watchFiles = hotReload_ && record_.empty();
+    if (hotReload_ && !record_.empty())
+        engine.log().Info("[HotReload] off while recording: the replay could not repeat it");
     stopRequested = 0;
     std::signal(SIGINT, RequestWindowStop);
     std::signal(SIGTERM, RequestWindowStop);
@@ -97,10 +105,14 @@ int WindowRunner::Run() {
         }
         // The sound device opens once the first frame is on screen, which it does not need: a
         // player sees the game sooner (opening a device can take tens of milliseconds), and
-        // sources already playing start on it then. A run that ends here never opens it.
+        // sources already playing start on it then. Hot reload then takes its snapshot of the
+        // data files (a few milliseconds of stat calls), and the renderer makes the programs
+        // the boot screen did not draw with. A run that ends here does none of these.
         if (!audioAttached && !app_.ReachedEnd()) {
             AttachAudio(engine);
             audioAttached = true;
+            if (watchFiles) hotReload = std::make_unique<HotReload>(engine);
+            renderer->MakePrograms();
         }
         if (hotReload) hotReload->Update(SteadySeconds());
         if (window_.uncapped) {

@@ -137,6 +137,12 @@ bool BrowserRunner::StepOnce(float dt) {
 }
 
 void BrowserRunner::Draw(bool onlyIfChanged) {
+    // The first picture waits only for the programs it draws with; the rest are made before
+    // the second, while the page still shows the boot screen, not in the middle of play.
+    if (drawn_ && !programsMade_) {
+        renderer_->MakePrograms();
+        programsMade_ = true;
+    }
     if (onlyIfChanged && drawn_) {
         renderer_->DrawIfChanged(canvas_->drawableSize());
         return;

@@ -74,5 +74,6 @@ private:
     engine::FrameSchedule schedule_;
     bool started_ = false;
     bool drawn_ = false;
+    bool programsMade_ = false;  // the world's GL programs, made once the first picture is up
     bool ended_ = false;
 };

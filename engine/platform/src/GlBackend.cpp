@@ -31,6 +31,10 @@ std::string GlBackend::AddProgram(int id, const ProgramSource& program) {
     return program.role == ShaderRole::Ui ? ui_->AddProgram(id, program) : scene_->AddProgram(id, program);
 }
 
+void GlBackend::MakePrograms() {
+    scene_->MakePrograms();
+}
+
 void GlBackend::Draw(const DrawList& list) {
 #ifndef __EMSCRIPTEN__
     // A browser queues no frames of its own accord, and WebGL refuses to wait on a fence.

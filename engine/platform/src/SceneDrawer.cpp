@@ -222,19 +222,7 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
       }()),
       textures_(&textures),
       meshes_(instanceBuffer_),
-      dialect_(dialect),
-      meshProgram_(MakeBodyProgram("mesh", std::string(kMeshFragmentHead) + kStandardEffect + kMeshFragmentMain)),
-      skyProgram_(dialect, "sky", kSkyVertex, kSkyFragment),
-      skyCopyProgram_(dialect, "sky copy", kSkyVertex, kSkyCopyFragment) {
-    meshProgram_.program->Use();
-    glUniform1i(meshProgram_.texture, 0);
-    skyUniforms_ = {skyProgram_.Uniform("uInverseViewProjection"),
-                    skyProgram_.Uniform("uCameraPosition"),
-                    skyProgram_.Uniform("uTop"),
-                    skyProgram_.Uniform("uHorizon"),
-                    skyProgram_.Uniform("uBottom"),
-                    skyProgram_.Uniform("uExponent")};
-    skyCopyTexture_ = skyCopyProgram_.Uniform("uSky");
+      dialect_(dialect) {
     glGenVertexArrays(1, &skyVertexArray_);
     glGenVertexArrays(1, &textVertexArray_);
     glGenBuffers(1, &textBuffer_);
@@ -280,6 +268,64 @@ SceneDrawer::BodyProgram SceneDrawer::MakeBodyProgram(const char* name, const st
     made.texture = p.Uniform("uTexture");
     made.textured = p.Uniform("uTextured");
     return made;
+}
+
+SceneDrawer::BodyProgram& SceneDrawer::MeshProgram() {
+    if (!meshProgram_.program) {
+        meshProgram_ = MakeBodyProgram("mesh", std::string(kMeshFragmentHead) + kStandardEffect + kMeshFragmentMain);
+        meshProgram_.program->Use();
+        glUniform1i(meshProgram_.texture, 0);
+        current_ = nullptr;
+    }
+    return meshProgram_;
+}
+
+ShaderProgram& SceneDrawer::SkyProgram() {
+    if (!skyProgram_) {
+        skyProgram_ = std::make_unique<ShaderProgram>(dialect_, "sky", kSkyVertex, kSkyFragment);
+        skyUniforms_ = {skyProgram_->Uniform("uInverseViewProjection"),
+                        skyProgram_->Uniform("uCameraPosition"),
+                        skyProgram_->Uniform("uTop"),
+                        skyProgram_->Uniform("uHorizon"),
+                        skyProgram_->Uniform("uBottom"),
+                        skyProgram_->Uniform("uExponent")};
+    }
+    return *skyProgram_;
+}
+
+ShaderProgram& SceneDrawer::SkyCopyProgram() {
+    if (!skyCopyProgram_) {
+        skyCopyProgram_ = std::make_unique<ShaderProgram>(dialect_, "sky copy", kSkyVertex, kSkyCopyFragment);
+        skyCopyTexture_ = skyCopyProgram_->Uniform("uSky");
+    }
+    return *skyCopyProgram_;
+}
+
+ShaderProgram& SceneDrawer::TextProgram() {
+    if (!textProgram_) {
+        textProgram_ = std::make_unique<ShaderProgram>(dialect_, "world text", kTextVertex, kTextFragment);
+        textUniforms_ = {textProgram_->Uniform("uViewProjection"), textProgram_->Uniform("uAtlas")};
+    }
+    return *textProgram_;
+}
+
+ShaderProgram& SceneDrawer::ParticleProgram() {
+    if (!particleProgram_) {
+        particleProgram_ = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, kParticleFragment);
+        particleUniforms_ = {particleProgram_->Uniform("uViewProjection"), particleProgram_->Uniform("uRight"),
+                             particleProgram_->Uniform("uUp"), particleProgram_->Uniform("uPicture"),
+                             particleProgram_->Uniform("uPictured")};
+    }
+    return *particleProgram_;
+}
+
+void SceneDrawer::MakePrograms() {
+    MeshProgram();
+    SkyProgram();
+    SkyCopyProgram();
+    TextProgram();
+    ParticleProgram();
+    glUseProgram(0);
 }
 
 std::string SceneDrawer::AddProgram(int id, const ProgramSource& source) {
@@ -411,7 +457,7 @@ void SceneDrawer::DrawMeshes(const DrawList& list, const DrawBatch& batch) {
             }
         }
     } else {
-        Use(meshProgram_, list);
+        Use(MeshProgram(), list);
     }
     glUniform1i(current_->textured, batch.texture >= 0 ? 1 : 0);
     if (batch.texture >= 0) textures_->Bind(batch.texture, 0);
@@ -433,11 +479,7 @@ void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.textVertices.data());
         textUploaded_ = true;
     }
-    if (!textProgram_) {
-        textProgram_ = std::make_unique<ShaderProgram>(dialect_, "world text", kTextVertex, kTextFragment);
-        textUniforms_ = {textProgram_->Uniform("uViewProjection"), textProgram_->Uniform("uAtlas")};
-    }
-    textProgram_->Use();
+    TextProgram().Use();
     const glm::mat4 viewProjection = list.projection * list.view;
     glUniformMatrix4fv(textUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(textUniforms_.atlas, 0);
@@ -465,13 +507,7 @@ void SceneDrawer::DrawParticles(const std::vector<ParticleInstance>& quads, cons
                           Offset(first + offsetof(ParticleInstance, position)));
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                           Offset(first + offsetof(ParticleInstance, color)));
-    if (!particleProgram_) {
-        particleProgram_ = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, kParticleFragment);
-        particleUniforms_ = {particleProgram_->Uniform("uViewProjection"), particleProgram_->Uniform("uRight"),
-                             particleProgram_->Uniform("uUp"), particleProgram_->Uniform("uPicture"),
-                             particleProgram_->Uniform("uPictured")};
-    }
-    particleProgram_->Use();
+    ParticleProgram().Use();
     glUniform1i(particleUniforms_.picture, 0);
     glUniform1i(particleUniforms_.pictured, batch.texture >= 0 ? 1 : 0);
     if (batch.texture >= 0) textures_->Bind(batch.texture, 0);
@@ -497,7 +533,7 @@ void SceneDrawer::DrawSky(const DrawList& list) {
         RenderSky(list);
         skyKey_ = key;
     }
-    skyCopyProgram_.Use();
+    SkyCopyProgram().Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, skyTexture_);
     glUniform1i(skyCopyTexture_, 0);
@@ -526,7 +562,7 @@ void SceneDrawer::RenderSky(const DrawList& list) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, skyFramebuffer_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
     glDisable(GL_DEPTH_TEST);
-    skyProgram_.Use();
+    SkyProgram().Use();
     glUniformMatrix4fv(skyUniforms_.inverseViewProjection, 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(list.projection * list.view)));
     glUniform3fv(skyUniforms_.cameraPosition, 1, glm::value_ptr(list.cameraPosition));

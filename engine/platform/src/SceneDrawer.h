@@ -31,6 +31,10 @@ public:
     std::string AddProgram(int id, const ProgramSource& program);
     // Clears to the camera's colour; with no camera only that is drawn.
     void Draw(const DrawList& list);
+    // Makes the engine's programs that no frame has needed yet (each is otherwise made by the
+    // first frame that draws with it), so that a frame after a screen with no world, such as
+    // the boot screen, does not wait for the driver's compiler.
+    void MakePrograms();
 
 private:
     // The engine's mesh program or a game program for bodies: the uniforms every one has,
@@ -45,6 +49,11 @@ private:
         std::uint64_t frame = 0;  // the frame whose uniforms it has
     };
     BodyProgram MakeBodyProgram(const char* name, const std::string& fragment) const;
+    BodyProgram& MeshProgram();
+    ShaderProgram& SkyProgram();
+    ShaderProgram& SkyCopyProgram();
+    ShaderProgram& TextProgram();
+    ShaderProgram& ParticleProgram();
     // Makes it current, with this frame's view, light and fog.
     void Use(BodyProgram& program, const DrawList& list);
     void DrawSky(const DrawList& list);
@@ -74,8 +83,6 @@ private:
     std::vector<BodyProgram> bodyPrograms_;  // by id; without a program where the id is no body program's
     BodyProgram* current_ = nullptr;
     std::uint64_t frame_ = 0;
-    ShaderProgram skyProgram_;
-    ShaderProgram skyCopyProgram_;
     GLint skyCopyTexture_ = -1;
     // What the kept sky picture was drawn for.
     struct SkyKey {
@@ -90,7 +97,10 @@ private:
     GLuint skyTexture_ = 0;
     GLuint skyFramebuffer_ = 0;
     glm::ivec2 skySize_{0};
-    // Made on first use: start-up pays the driver's shader compiler only for what it draws.
+    // Made on first use (or by MakePrograms): start-up pays the driver's shader compiler only
+    // for what the first frame draws. The mesh program is meshProgram_.
+    std::unique_ptr<ShaderProgram> skyProgram_;
+    std::unique_ptr<ShaderProgram> skyCopyProgram_;
     std::unique_ptr<ShaderProgram> textProgram_;
     std::unique_ptr<ShaderProgram> particleProgram_;
     struct {

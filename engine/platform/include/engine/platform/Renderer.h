@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/platform/GlslDialect.h"
+#include "engine/render/FontData.h"
+#include "engine/render/ModelData.h"
 
 namespace engine {
 class Engine;
@@ -21,7 +23,18 @@ class GlBackend;
 // std::runtime_error when a shader or a built-in mesh or font cannot be made.
 class Renderer {
 public:
+    // What a renderer reads from the baked files before it can draw: the game's baked models
+    // (RenderContent) and the glyph atlas of every text. Reading needs no GL context, so a
+    // window reads them on a thread of their own while its context opens. Raises
+    // AssetFileError naming the file that cannot be read.
+    struct BakedFiles {
+        std::vector<ModelData> models;
+        FontData font;
+        static BakedFiles Load();
+    };
+
     explicit Renderer(Engine& engine, GlslDialect dialect = GlslDialect::Desktop330);
+    Renderer(Engine& engine, GlslDialect dialect, BakedFiles files);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
@@ -31,6 +44,11 @@ public:
     // Draws only a frame that differs from the last one drawn this way; returns whether it did
     // (SceneRenderer::DrawIfChanged).
     bool DrawIfChanged(glm::ivec2 drawableSize);
+    // Makes the GL programs of the world that no frame has drawn with yet. A renderer makes a
+    // program when a frame first needs it, so the boot screen's first frame waits only for the
+    // UI's; the window calls this once that frame is on screen, so that the first frame of the
+    // world, and play, never wait for the driver's compiler.
+    void MakePrograms();
     // The back buffer as a PNG, top row first; false (and a log warning) when it cannot be
     // written. Call before the buffers are swapped.
     bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 drawableSize);
