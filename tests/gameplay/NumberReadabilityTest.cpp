@@ -23,6 +23,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "fight/EnemiesScript.h"
 #include "gameplay/CharacterScript.h"
+#include "gameplay/GameFeedback.h"
 #include "gameplay/NumberScript.h"
 
 namespace {
@@ -80,7 +81,12 @@ protected:
         }
         EXPECT_EQ(read, std::to_string(number)) << carrier.name();
     }
+    int Covering(const struct Eye& eye, const std::vector<const engine::SceneObject*>& carriers,
+                 const std::vector<const engine::ParticleEmitter*>& emitters, int frame);
     std::unique_ptr<engine::Engine> engine_;
+    std::vector<engine::Particle> live_ = std::vector<engine::Particle>(2000);
+    int burstFrames_ = 0;
+    int reported_ = 0;
 };
 
 TEST_F(NumberReadabilityTest, EveryShippedBossAndThePlayerReadRightWayRoundAboveTheGround) {
@@ -234,6 +240,46 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
     }
 }
 
+// The live particles of `emitters` that show in front of a digit of `carriers` as `eye` sees
+// them; the first few are reported.
+int NumberReadabilityTest::Covering(const Eye& eye, const std::vector<const engine::SceneObject*>& carriers,
+                                    const std::vector<const engine::ParticleEmitter*>& emitters, int frame) {
+    std::size_t count = 0;
+    for (const engine::ParticleEmitter* emitter : emitters)
+        count += emitter->CopyParticles(std::span(live_).subspan(count));
+    if (count > 0) ++burstFrames_;
+    const float tanHalf = std::tan(glm::radians(eye.fieldOfView) * 0.5f);
+    int covering = 0;
+    for (const engine::SceneObject* carrier : carriers) {
+        std::vector<ShownDigit> digits;
+        CollectDigits(*carrier, digits);
+        for (const ShownDigit& d : digits) {
+            const ScreenBox glyph = GlyphOnScreen(eye, d);
+            for (std::size_t i = 0; i < count; ++i) {
+                const glm::vec3 at = OnScreen(eye, live_[i].position);
+                if (at.z >= glyph.nearest) continue;  // behind the glyph's front: hidden by it
+                const float radius = 0.5f * live_[i].size / (at.z * tanHalf);
+                const glm::vec2 reach(radius * 1280.0f / 720.0f, radius);
+                const bool over = glm::all(glm::greaterThan(glm::vec2(at) + reach, glyph.low)) &&
+                                  glm::all(glm::lessThan(glm::vec2(at) - reach, glyph.high));
+                if (over && ++covering + reported_ <= 5)
+                    ADD_FAILURE() << "frame " << frame << ": a particle at (" << live_[i].position.x << ", "
+                                  << live_[i].position.y << ", " << live_[i].position.z << ") covers "
+                                  << carrier->name() << " digit " << d.digit;
+            }
+        }
+    }
+    reported_ += covering;
+    return covering;
+}
+
+std::vector<const engine::ParticleEmitter*> EmittersUnder(const engine::SceneObject& object) {
+    std::vector<const engine::ParticleEmitter*> emitters;
+    for (const engine::SceneObject* child : object.children())
+        if (const auto* emitter = child->FindComponent<engine::ParticleEmitter>()) emitters.push_back(emitter);
+    return emitters;
+}
+
 // The number's bursts (its first showing at the start, each gate) stay where they were made
 // while the player runs on at 8 units a second: none may show in front of the player's number
 // as the run camera sees it, from the start past the first gate until the last one dies.
@@ -242,45 +288,49 @@ TEST_F(NumberReadabilityTest, GateBurstsLeaveThePlayersNumberInView) {
     Frames(2);
     CharacterScript& player = CharacterScript::Require();
     player.object().SetPosition({-1.6f, 0.0f, 0.0f});  // the lane of level 1's first gate, +5 at z 20
-    std::vector<const engine::ParticleEmitter*> emitters;
-    for (const engine::SceneObject* child : player.object().children())
-        if (const auto* emitter = child->FindComponent<engine::ParticleEmitter>()) emitters.push_back(emitter);
+    const auto emitters = EmittersUnder(player.object());
     const int before = player.Number();
-    std::vector<engine::Particle> live(1000);
-    int burstFrames = 0, covering = 0;
+    int covering = 0;
     for (int frame = 0; frame < 4 * 30; ++frame) {
         Frames(1);
         const engine::Camera* camera = engine_->System<engine::CameraSystem>().mainCamera();
         ASSERT_NE(camera, nullptr);
         const Eye eye{camera->object().position(), camera->object().rotation(), camera->fieldOfView};
-        std::vector<ShownDigit> digits;
-        CollectDigits(player.object(), digits);
-        std::size_t count = 0;
-        for (const engine::ParticleEmitter* emitter : emitters) {
-            const std::size_t copied = emitter->CopyParticles(std::span(live).subspan(count));
-            count += copied;
-        }
-        if (count == 0) continue;
-        ++burstFrames;
-        const float tanHalf = std::tan(glm::radians(eye.fieldOfView) * 0.5f);
-        for (const ShownDigit& d : digits) {
-            const ScreenBox glyph = GlyphOnScreen(eye, d);
-            for (std::size_t i = 0; i < count; ++i) {
-                const glm::vec3 at = OnScreen(eye, live[i].position);
-                if (at.z >= glyph.nearest) continue;  // behind the glyph's front: hidden by it
-                const float radius = 0.5f * live[i].size / (at.z * tanHalf);
-                const glm::vec2 reach(radius * 1280.0f / 720.0f, radius);
-                const bool over = glm::all(glm::greaterThan(glm::vec2(at) + reach, glyph.low)) &&
-                                  glm::all(glm::lessThan(glm::vec2(at) - reach, glyph.high));
-                if (over && covering++ < 5)
-                    ADD_FAILURE() << "frame " << frame << ": a particle at (" << live[i].position.x << ", "
-                                  << live[i].position.y << ", " << live[i].position.z << ") covers digit " << d.digit;
-            }
-        }
+        covering += Covering(eye, {&player.object()}, emitters, frame);
     }
     EXPECT_NE(player.Number(), before) << "the player missed the gate";
-    EXPECT_GT(burstFrames, 5) << "no burst was seen";
+    EXPECT_GT(burstFrames_, 5) << "no burst was seen";
     EXPECT_EQ(covering, 0);
+}
+
+// The sparks of a blow in the fight, the player's on the boss and the boss's on the player,
+// fly about the one hit and show in front of neither number, as the fight camera sees them.
+TEST_F(NumberReadabilityTest, TheSparksOfABlowLeaveBothNumbersInView) {
+    CharacterScript& player = CharacterScript::Require();
+    player.object().SetPosition(player.finishPoint->position());
+    auto* boss = engine_->scene().FindFirst<EnemiesScript>();
+    ASSERT_NE(boss, nullptr);
+    const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
+    ASSERT_NE(fight, nullptr);
+    const Eye eye = FromCamera(*fight, engine_->System<engine::CameraSystem>().mainCamera()->fieldOfView);
+    auto emitters = EmittersUnder(player.object());
+    for (const engine::ParticleEmitter* emitter : EmittersUnder(boss->object())) emitters.push_back(emitter);
+    const struct {
+        const char* name;
+        void (GameFeedback::*blow)();
+    } blows[] = {{"the player's punch", &GameFeedback::OnPunch}, {"the boss's punch", &GameFeedback::OnPlayerHit}};
+    for (const auto& blow : blows) {
+        SCOPED_TRACE(blow.name);
+        burstFrames_ = 0;
+        (GameFeedback::Require().*blow.blow)();
+        int covering = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            Frames(1);
+            covering += Covering(eye, {&player.object(), &boss->object()}, emitters, frame);
+        }
+        EXPECT_GT(burstFrames_, 5) << "no sparks were seen";
+        EXPECT_EQ(covering, 0);
+    }
 }
 
 TEST_F(NumberReadabilityTest, NothingOfThePlayerIsDrawnButItsDigitsAndGloves) {
