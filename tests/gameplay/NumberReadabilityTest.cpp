@@ -50,71 +50,6 @@ void CollectDigits(const engine::SceneObject& object, std::vector<ShownDigit>& o
     for (const engine::SceneObject* child : object.children()) CollectDigits(*child, out);
 }
 
-// The shipped game, headless: the numbers must stand on the ground, face the camera that runs
-// behind the player (towards -z) and read left to right (+x is the screen's right).
-class NumberReadabilityTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::EngineConfig config;
-        config.resourceRoots = {DR_ASSETS_DIR};
-        config.homeDirectory = TestDirectory("number-readability");
-        std::filesystem::remove_all(config.homeDirectory);
-        config.echoLog = false;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->LoadScene("SampleScene");
-        Frames(10);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine_->Step(kFrame);
-    }
-    void ExpectReadable(const engine::SceneObject& carrier, int number) {
-        std::vector<ShownDigit> digits;
-        CollectDigits(carrier, digits);
-        std::sort(digits.begin(), digits.end(),
-                  [](const ShownDigit& a, const ShownDigit& b) { return a.position.x < b.position.x; });
-        std::string read;
-        for (const ShownDigit& d : digits) {
-            read += d.digit;
-            EXPECT_GE(d.bottom, -0.02f) << carrier.name() << " digit " << d.digit << " sinks into the ground";
-            EXPECT_GT(glm::dot(d.readingFace, glm::vec3(0.0f, 0.0f, -1.0f)), 0.9f)
-                << carrier.name() << " digit " << d.digit << " is seen from behind (mirrored)";
-        }
-        EXPECT_EQ(read, std::to_string(number)) << carrier.name();
-    }
-    int Covering(const struct Eye& eye, const std::vector<const engine::SceneObject*>& carriers,
-                 const std::vector<const engine::ParticleEmitter*>& emitters, int frame);
-    std::unique_ptr<engine::Engine> engine_;
-    std::vector<engine::Particle> live_ = std::vector<engine::Particle>(2000);
-    int burstFrames_ = 0;
-    int reported_ = 0;
-};
-
-TEST_F(NumberReadabilityTest, EveryShippedBossAndThePlayerReadRightWayRoundAboveTheGround) {
-    auto& levels = Ostrale::Core::Level::LevelBrain::Require();
-    const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
-    ASSERT_GT(count, 0u);
-    for (std::size_t level = 0; level < count; ++level) {
-        SCOPED_TRACE("level index " + std::to_string(level));
-        auto* boss = engine_->scene().FindFirst<EnemiesScript>();
-        ASSERT_NE(boss, nullptr);
-        ExpectReadable(boss->object(), boss->object().FindComponent<NumberScript>()->myNumber);
-        ExpectReadable(CharacterScript::Require().object(), 1);
-        levels.LoadNextLevel();
-        Frames(30);  // the new player's first display turn is over
-    }
-}
-
-TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround) {
-    CharacterScript& player = CharacterScript::Require();
-    for (int number : {12, 305, 4096}) {
-        SCOPED_TRACE(number);
-        player.SetNumber(number);
-        player.CheckMyNumber();
-        Frames(10);
-        ExpectReadable(player.object(), number);
-    }
-}
-
 // Where a point lands on a 720x1280 screen seen from `eye`, in -1..1 both ways when it is on
 // the screen, with its distance along the view; the same view and projection the draw list
 // makes.
@@ -130,13 +65,13 @@ Eye FromCamera(const engine::VirtualCamera& camera, float fieldOfView) {
 glm::vec3 OnScreen(const Eye& eye, const glm::vec3& point) {
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye.position) * glm::mat4_cast(eye.rotation);
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(pose);
-    const glm::vec4 clip = glm::perspective(glm::radians(eye.fieldOfView), 720.0f / 1280.0f, 0.3f, 1000.0f) * view *
-                           glm::vec4(point, 1.0f);
+    const glm::vec4 clip = glm::perspective(glm::radians(eye.fieldOfView), 720.0f / 1280.0f, 0.3f, 1000.0f) *
+                           view * glm::vec4(point, 1.0f);
     return {glm::vec2(clip) / clip.w, clip.w};
 }
 
 // A glyph's box on the screen: the corners of its block (a glyph is one unit tall, narrower
-// than that and 0.3 deep) projected through `camera`. Seen from above, the top of the back
+// than that and 0.3 deep) seen from `eye`. Seen from above, the top of the back
 // face shows above the front's.
 struct ScreenBox {
     glm::vec2 low{1e9f};
@@ -175,9 +110,74 @@ bool SegmentMeetsBox(const glm::vec3& from, const glm::vec3& to, const engine::B
     return true;
 }
 
+// The shipped game, headless: the numbers must stand on the ground, face the camera that runs
+// behind the player (towards -z) and read left to right (+x is the screen's right).
+class NumberReadabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::EngineConfig config;
+        config.resourceRoots = {DR_ASSETS_DIR};
+        config.homeDirectory = TestDirectory("number-readability");
+        std::filesystem::remove_all(config.homeDirectory);
+        config.echoLog = false;
+        engine_ = std::make_unique<engine::Engine>(config);
+        engine_->LoadScene("SampleScene");
+        Frames(10);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine_->Step(kFrame);
+    }
+    void ExpectReadable(const engine::SceneObject& carrier, int number) {
+        std::vector<ShownDigit> digits;
+        CollectDigits(carrier, digits);
+        std::sort(digits.begin(), digits.end(),
+                  [](const ShownDigit& a, const ShownDigit& b) { return a.position.x < b.position.x; });
+        std::string read;
+        for (const ShownDigit& d : digits) {
+            read += d.digit;
+            EXPECT_GE(d.bottom, -0.02f) << carrier.name() << " digit " << d.digit << " sinks into the ground";
+            EXPECT_GT(glm::dot(d.readingFace, glm::vec3(0.0f, 0.0f, -1.0f)), 0.9f)
+                << carrier.name() << " digit " << d.digit << " is seen from behind (mirrored)";
+        }
+        EXPECT_EQ(read, std::to_string(number)) << carrier.name();
+    }
+    int Covering(const Eye& eye, const std::vector<const engine::SceneObject*>& carriers,
+                 const std::vector<const engine::ParticleEmitter*>& emitters, int frame);
+    std::unique_ptr<engine::Engine> engine_;
+    std::vector<engine::Particle> live_ = std::vector<engine::Particle>(2000);
+    int burstFrames_ = 0;
+    int reported_ = 0;
+};
+
+TEST_F(NumberReadabilityTest, EveryShippedBossAndThePlayerReadRightWayRoundAboveTheGround) {
+    auto& levels = Ostrale::Core::Level::LevelBrain::Require();
+    const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
+    ASSERT_GT(count, 0u);
+    for (std::size_t level = 0; level < count; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        auto* boss = engine_->scene().FindFirst<EnemiesScript>();
+        ASSERT_NE(boss, nullptr);
+        ExpectReadable(boss->object(), boss->object().FindComponent<NumberScript>()->myNumber);
+        ExpectReadable(CharacterScript::Require().object(), 1);
+        levels.LoadNextLevel();
+        Frames(30);  // the new player's first display turn is over
+    }
+}
+
+TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround) {
+    CharacterScript& player = CharacterScript::Require();
+    for (int number : {12, 305, 4096}) {
+        SCOPED_TRACE(number);
+        player.SetNumber(number);
+        player.CheckMyNumber();
+        Frames(10);
+        ExpectReadable(player.object(), number);
+    }
+}
+
 // In the fight both numbers stand whole on the screen, however long and large the player's
-// has grown, and the player's, nearer the camera, hides no glyph of the boss's: every boss glyph shows
-// above the player's number or beside it.
+// has grown, and the player's, nearer the camera, hides no glyph of the boss's even as it
+// punches: every boss glyph shows above the player's number or beside it.
 TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
     auto& levels = Ostrale::Core::Level::LevelBrain::Require();
     const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
@@ -229,9 +229,11 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
                 const ScreenBox back = GlyphOnScreen(eye, b);
                 for (const ShownDigit& p : mine) {
                     const ScreenBox front = GlyphOnScreen(eye, p);
-                    const bool apart = front.high.y <= back.low.y || front.high.x <= back.low.x || back.high.x <= front.low.x;
-                    EXPECT_TRUE(apart) << "the player's " << p.digit << " (top " << front.high.y << ") covers the boss's "
-                                       << b.digit << " (bottom " << back.low.y << ")";
+                    const bool apart = front.high.y <= back.low.y || front.high.x <= back.low.x ||
+                                       back.high.x <= front.low.x;
+                    EXPECT_TRUE(apart)
+                        << "the player's " << p.digit << " (top " << front.high.y << ") covers the boss's "
+                        << b.digit << " (bottom " << back.low.y << ")";
                 }
             }
         }
@@ -276,7 +278,8 @@ int NumberReadabilityTest::Covering(const Eye& eye, const std::vector<const engi
 std::vector<const engine::ParticleEmitter*> EmittersUnder(const engine::SceneObject& object) {
     std::vector<const engine::ParticleEmitter*> emitters;
     for (const engine::SceneObject* child : object.children())
-        if (const auto* emitter = child->FindComponent<engine::ParticleEmitter>()) emitters.push_back(emitter);
+        if (const auto* emitter = child->FindComponent<engine::ParticleEmitter>())
+            emitters.push_back(emitter);
     return emitters;
 }
 
@@ -318,7 +321,8 @@ TEST_F(NumberReadabilityTest, TheSparksOfABlowLeaveBothNumbersInView) {
     const struct {
         const char* name;
         void (GameFeedback::*blow)();
-    } blows[] = {{"the player's punch", &GameFeedback::OnPunch}, {"the boss's punch", &GameFeedback::OnPlayerHit}};
+    } blows[] = {{"the player's punch", &GameFeedback::OnPunch},
+                 {"the boss's punch", &GameFeedback::OnPlayerHit}};
     for (const auto& blow : blows) {
         SCOPED_TRACE(blow.name);
         burstFrames_ = 0;

@@ -166,9 +166,10 @@ protected:
             const auto& siblings = o->parent()->children();
             return std::find(siblings.begin(), siblings.end(), o) - siblings.begin();
         };
-        std::stable_sort(panels.begin(), panels.end(), [&](const engine::SceneObject* a, const engine::SceneObject* b) {
-            return a->parent() == b->parent() && siblingIndex(a) < siblingIndex(b);
-        });
+        std::stable_sort(panels.begin(), panels.end(),
+                         [&](const engine::SceneObject* a, const engine::SceneObject* b) {
+                             return a->parent() == b->parent() && siblingIndex(a) < siblingIndex(b);
+                         });
         std::vector<Element> all;
         order_ = 0;
         for (const engine::SceneObject* panel : panels) Collect(*panel, false, nullptr, all, true);
