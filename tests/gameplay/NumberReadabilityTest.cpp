@@ -209,9 +209,11 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
             for (const auto* digits : {&mine, &theirs})
                 for (const ShownDigit& d : *digits) {
                     const ScreenBox box = GlyphOnScreen(eye, d);
-                    EXPECT_TRUE(box.low.x >= -1.0f && box.low.y >= -1.0f && box.high.x <= 1.0f && box.high.y <= 1.0f)
-                        << (digits == &mine ? "player" : "boss") << " digit " << d.digit << " spans (" << box.low.x
-                        << ", " << box.low.y << ") to (" << box.high.x << ", " << box.high.y << ")";
+                    EXPECT_TRUE(box.low.x >= -1.0f && box.low.y >= -1.0f && box.high.x <= 1.0f &&
+                                box.high.y <= 1.0f)
+                        << (digits == &mine ? "player" : "boss") << " digit " << d.digit << " spans ("
+                        << box.low.x << ", " << box.low.y << ") to (" << box.high.x << ", " << box.high.y
+                        << ")";
                 }
             // Nor does an obstacle or barrier near the end of the track stand in the way.
             for (const engine::SceneObject* group : player.object().parent()->children()) {
@@ -222,8 +224,9 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
                     for (const auto* digits : {&mine, &theirs})
                         for (const ShownDigit& d : *digits)
                             EXPECT_FALSE(SegmentMeetsBox(eye.position, d.position, drawer->worldBounds()))
-                                << drawer->object().Path() << " hides " << (digits == &mine ? "player" : "boss")
-                                << " digit " << d.digit << " from the fight camera";
+                                << drawer->object().Path() << " hides "
+                                << (digits == &mine ? "player" : "boss") << " digit " << d.digit
+                                << " from the fight camera";
             }
             for (const ShownDigit& b : theirs) {
                 const ScreenBox back = GlyphOnScreen(eye, b);
@@ -240,6 +243,40 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
         levels.LoadNextLevel();
         Frames(30);
     }
+}
+
+// The kick leans the digits back; through the whole of it the number still turns its face to
+// the fight camera enough to be read (a face turned 90 degrees away shows only its edge).
+TEST_F(NumberReadabilityTest, ThePlayersNumberReadsThroughTheKick) {
+    CharacterScript& player = CharacterScript::Require();
+    player.SetNumber(305);
+    player.CheckMyNumber();
+    Frames(10);
+    player.object().SetPosition(player.finishPoint->position());
+    const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
+    ASSERT_NE(fight, nullptr);
+    const glm::vec3 eye = fight->ComputePose().position;
+    auto widestTurn = [&] {
+        std::vector<ShownDigit> digits;
+        CollectDigits(player.object(), digits);
+        EXPECT_EQ(digits.size(), 3u);
+        float widest = 0.0f;
+        for (const ShownDigit& d : digits) {
+            const float cosine = glm::dot(glm::normalize(d.readingFace), glm::normalize(eye - d.position));
+            widest = std::max(widest, glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))));
+        }
+        return widest;
+    };
+    const float standing = widestTurn();
+    player.TriggerAnim("isKick");
+    float widest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        widest = std::max(widest, widestTurn());
+    }
+    EXPECT_GT(widest, standing + 10.0f) << "the kick did not lean the digits";
+    EXPECT_LT(widest, 60.0f) << "at the kick's deepest the digits turn " << widest
+                             << " degrees from the camera";
 }
 
 // The live particles of `emitters` that show in front of a digit of `carriers` as `eye` sees
