@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
@@ -63,6 +64,9 @@ int WindowRunner::Run() {
         renderer = std::make_unique<engine::platform::Renderer>(
             engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330,
             bakedFiles.get());
+        // A window keeps its last frame on screen, so a frame that changes in a few small bodies
+        // (an idle menu's stars) is drawn in that part alone; uncapped runs draw whole frames.
+        renderer->scene().SetPartialRedraws(!window_.uncapped);
     });
     if (!started) return app_.Quit();
     engine::Engine& engine = app_.engine();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
@@ -61,6 +62,15 @@ protected:
         int channels = 0;
         pixels_.reset(stbi_load(file.string().c_str(), &width_, &height_, &channels, 3));
         ASSERT_TRUE(pixels_) << "the screenshot " << file << " is not a readable PNG";
+    }
+    // The back buffer as it stands, through a screenshot file.
+    std::vector<unsigned char> ReadBack() {
+        const auto file = dir_ / "read.png";
+        EXPECT_TRUE(renderer_->SaveScreenshot(file, window_->drawableSize()));
+        int width = 0, height = 0, channels = 0;
+        std::unique_ptr<unsigned char, FreeImage> read(stbi_load(file.string().c_str(), &width, &height, &channels, 3));
+        if (!read) return {};
+        return {read.get(), read.get() + static_cast<std::size_t>(width) * height * 3};
     }
     // Where a world point lands in the screenshot, top row first.
     glm::ivec2 Project(glm::vec3 world) {
@@ -251,6 +261,30 @@ TEST_F(RendererTest, TheFinishLinesEffectAndAParticlesPictureShow) {
     EXPECT_GT(magenta.r, 200) << "and its magenta right half";
     EXPECT_GT(magenta.b, 200);
     EXPECT_LT(magenta.g, 60);
+}
+
+// The shipped menu left alone draws each frame in the part where its stars turn, over a picture
+// of the last frame: the pixels come out as a whole frame draws them.
+TEST_F(RendererTest, APartDrawnOverTheLastFrameComesOutAsTheWholeFrame) {
+    engine_->LoadScene("Boot");
+    renderer_->scene().SetPartialRedraws(true);
+    const glm::ivec2 size = window_->drawableSize();
+    for (int frame = 0; frame < 90; ++frame) {
+        engine_->Step(1.0f / 30.0f);
+        renderer_->DrawIfChanged(size);
+    }
+    const std::uint64_t parts = renderer_->scene().partsDrawn();
+    engine_->Step(1.0f / 30.0f);
+    ASSERT_TRUE(renderer_->DrawIfChanged(size));
+    ASSERT_EQ(renderer_->scene().partsDrawn(), parts + 1) << "the idle menu's frame was drawn whole";
+    const std::vector<unsigned char> part = ReadBack();
+    renderer_->Draw(size);
+    const std::vector<unsigned char> whole = ReadBack();
+    ASSERT_EQ(part.size(), whole.size());
+    ASSERT_FALSE(part.empty());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < part.size(); ++i) differ += part[i] != whole[i];
+    EXPECT_EQ(differ, 0u) << "bytes of the frame drawn in part unlike the whole frame's";
 }
 
 }  // namespace

@@ -83,4 +83,18 @@ TEST_F(StillFrameTest, APausedGameDrawsNothingAfterItsPanelIsUp) {
     EXPECT_GE(engine_.time().frameCount(), 140u);
 }
 
+// The main menu left alone: behind it the level's stars turn, the boss's gloves bob and the
+// finish line's light runs, a few bodies in a small part of the screen. Once the boot is over,
+// every frame is drawn in that part alone, over the last frame.
+TEST_F(StillFrameTest, TheIdleMenuIsDrawnInTheSmallPartThatMoves) {
+    renderer_.SetPartialRedraws(true);
+    ScriptPlayer player(engine_, trace_, {});
+    PlayUntil(3.0, 3.0, player);
+    const int wholeFrames = backend_.frames(), parts = backend_.parts();
+    EXPECT_GE(PlayUntil(5.0, 3.0, player), 55) << "the menu stands still: the test shows nothing";
+    EXPECT_EQ(backend_.frames(), wholeFrames) << "a whole frame drawn behind the idle menu";
+    EXPECT_GE(backend_.parts(), parts + 55);
+    EXPECT_LT(backend_.lastPart().area() * 20, kScreen.x * kScreen.y) << "the part is over 5% of the screen";
+}
+
 }  // namespace

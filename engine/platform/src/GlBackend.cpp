@@ -15,6 +15,7 @@ GlBackend::GlBackend(GlslDialect dialect)
 
 GlBackend::~GlBackend() {
     if (lastFrame_) glDeleteSync(lastFrame_);
+    ReleaseKept();
 }
 
 void GlBackend::AddMesh(int id, const MeshData& mesh) {
@@ -35,7 +36,7 @@ void GlBackend::MakePrograms() {
     scene_->MakePrograms();
 }
 
-void GlBackend::Draw(const DrawList& list) {
+void GlBackend::BeginFrame() {
 #ifndef __EMSCRIPTEN__
     // A browser queues no frames of its own accord, and WebGL refuses to wait on a fence.
     if (lastFrame_) {
@@ -44,14 +45,78 @@ void GlBackend::Draw(const DrawList& list) {
         lastFrame_ = nullptr;
     }
 #endif
-    // The driver compiles its shader variants on first use, inside the draws.
-    const DriverAllocationScope driver;
+}
+
+void GlBackend::DrawLayers(const DrawList& list) {
     glViewport(0, 0, list.viewportSize.x, list.viewportSize.y);
     scene_->Draw(list);
     ui_->Draw(list);
+}
+
+void GlBackend::EndFrame() {
 #ifndef __EMSCRIPTEN__
     lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #endif
+}
+
+void GlBackend::Draw(const DrawList& list) {
+    BeginFrame();
+    // The driver compiles its shader variants on first use, inside the draws.
+    const DriverAllocationScope driver;
+    DrawLayers(list);
+    if (keep_) {
+        if (list.viewportSize != keptSize_) {
+            ReleaseKept();
+            glGenRenderbuffers(1, &keptColor_);
+            glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, list.viewportSize.x, list.viewportSize.y);
+            glGenFramebuffers(1, &keptFramebuffer_);
+            glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            keptSize_ = list.viewportSize;
+        }
+        CopyKept(true, {{0, 0}, list.viewportSize});
+        kept_ = true;
+    }
+    EndFrame();
+}
+
+bool GlBackend::DrawPart(const DrawList& list, const ScreenBox& part) {
+    if (!kept_ || list.viewportSize != keptSize_) return false;
+    BeginFrame();
+    const DriverAllocationScope driver;
+    CopyKept(false, {{0, 0}, keptSize_});
+    // Clearing and every draw stay inside the part; the pixels outside are the last frame's.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(part.min.x, part.min.y, part.max.x - part.min.x, part.max.y - part.min.y);
+    DrawLayers(list);
+    glDisable(GL_SCISSOR_TEST);
+    CopyKept(true, part);
+    EndFrame();
+    return true;
+}
+
+void GlBackend::CopyKept(bool toKept, const ScreenBox& rect) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, toKept ? 0 : keptFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toKept ? keptFramebuffer_ : 0);
+    glBlitFramebuffer(rect.min.x, rect.min.y, rect.max.x, rect.max.y, rect.min.x, rect.min.y, rect.max.x, rect.max.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::KeepFrames(bool keep) {
+    keep_ = keep;
+    kept_ = false;
+    if (!keep) ReleaseKept();
+}
+
+void GlBackend::ReleaseKept() {
+    if (keptFramebuffer_) glDeleteFramebuffers(1, &keptFramebuffer_);
+    if (keptColor_) glDeleteRenderbuffers(1, &keptColor_);
+    keptFramebuffer_ = keptColor_ = 0;
+    keptSize_ = glm::ivec2(0);
+    kept_ = false;
 }
 
 }  // namespace engine::platform

@@ -562,6 +562,9 @@ void SceneDrawer::RenderSky(const DrawList& list) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, skyFramebuffer_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
     glDisable(GL_DEPTH_TEST);
+    // The picture is the whole sky even while a part of the frame is drawn.
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     SkyProgram().Use();
     glUniformMatrix4fv(skyUniforms_.inverseViewProjection, 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(list.projection * list.view)));
@@ -573,6 +576,7 @@ void SceneDrawer::RenderSky(const DrawList& list) {
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    if (scissored) glEnable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
 }
 

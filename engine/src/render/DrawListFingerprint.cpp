@@ -61,9 +61,7 @@ private:
     std::uint64_t state_ = 0x6A09E667F3BCC909ull;
 };
 
-}  // namespace
-
-std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
+std::uint64_t DigestOf(const DrawList& list, bool withBodies) {
     Digest d;
     d.Value(list.hasCamera);
     d.Value(list.view);
@@ -84,7 +82,8 @@ std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
     d.Value(list.viewportSize);
     d.Value(list.canvasSize);
     d.Value(list.fontTexture);
-    d.Block(list.instances);
+    if (withBodies) d.Block(list.instances);
+    else d.Value(list.instances.size());
     d.Block(list.particles);
     d.Block(list.shadows);
     d.Block(list.textVertices);
@@ -120,8 +119,18 @@ std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
         readsWorldTime = readsWorldTime || (b.program >= 0 && b.pass != DrawPass::Ui);
     }
     if (readsTime) d.Value(list.time);
-    if (readsWorldTime) d.Value(list.worldTime);
+    if (readsWorldTime && withBodies) d.Value(list.worldTime);
     return d.value();
+}
+
+}  // namespace
+
+std::uint64_t DrawListFingerprint::Of(const DrawList& list) {
+    return DigestOf(list, true);
+}
+
+std::uint64_t DrawListFingerprint::OfAllButBodies(const DrawList& list) {
+    return DigestOf(list, false);
 }
 
 }  // namespace engine

@@ -23,9 +23,24 @@ std::string RecordingBackend::AddProgram(int id, const ProgramSource& program) {
     return refusal_;
 }
 
+void RecordingBackend::KeepFrames(bool keep) {
+    keep_ = keep;
+    kept_ = false;
+}
+
+bool RecordingBackend::DrawPart(const DrawList& list, const ScreenBox& part) {
+    if (!kept_ || list.viewportSize != last_.viewportSize) return false;
+    Draw(list);
+    --frames_;
+    ++parts_;
+    lastPart_ = part;
+    return true;
+}
+
 void RecordingBackend::Draw(const DrawList& list) {
     last_ = list;
     ++frames_;
+    kept_ = keep_;
     slotsSet_.clear();
     for (std::size_t b = 0; b < list.batches.size(); ++b) {
         const DrawBatch& batch = list.batches[b];

@@ -85,6 +85,17 @@ struct UiQuad {
     float amount = 1.0f;         // radial and effect fills
 };
 
+// A box of a frame's pixels, y up as GL counts them, from `min` to `max` (not included).
+struct ScreenBox {
+    glm::ivec2 min{0};
+    glm::ivec2 max{0};
+
+    bool empty() const { return max.x <= min.x || max.y <= min.y; }
+    long long area() const {
+        return empty() ? 0 : static_cast<long long>(max.x - min.x) * (max.y - min.y);
+    }
+};
+
 // Everything one frame draws, built by the front end from the scene and handed to a back end.
 // The vectors keep their capacity from frame to frame, so a steady scene allocates nothing.
 struct DrawList {

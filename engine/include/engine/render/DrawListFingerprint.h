@@ -19,6 +19,10 @@ namespace engine {
 class DrawListFingerprint {
 public:
     static std::uint64_t Of(const DrawList& list);
+    // The same digest but for what the mesh instances hold (their number counts) and the
+    // world's clock: two lists that agree on it differ at most in where and how their bodies
+    // are drawn, which DrawListDamage bounds on screen.
+    static std::uint64_t OfAllButBodies(const DrawList& list);
 };
 
 }  // namespace engine

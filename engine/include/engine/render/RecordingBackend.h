@@ -16,9 +16,16 @@ public:
     void AddTexture(int id, const TextureData& texture) override;
     std::string AddProgram(int id, const ProgramSource& program) override;
     void Draw(const DrawList& list) override;
+    // Parts are drawn as a GL back end draws them: only over a whole frame drawn while kept.
+    void KeepFrames(bool keep) override;
+    bool DrawPart(const DrawList& list, const ScreenBox& part) override;
 
     const DrawList& lastFrame() const { return last_; }
+    // Whole frames drawn, and parts drawn, the last of them at `lastPart`.
     int frames() const { return frames_; }
+    int parts() const { return parts_; }
+    const ScreenBox& lastPart() const { return lastPart_; }
+    bool keepsFrames() const { return keep_; }
     // The triangles of a mesh as it was added.
     std::size_t triangles(int id) const { return triangles_.at(static_cast<std::size_t>(id)); }
     // A picture as it was added.
@@ -42,6 +49,10 @@ public:
 private:
     DrawList last_;
     int frames_ = 0;
+    int parts_ = 0;
+    ScreenBox lastPart_;
+    bool keep_ = false;
+    bool kept_ = false;  // a whole frame was drawn while kept
     std::vector<std::size_t> triangles_;
     std::vector<TextureData> textures_;
     std::vector<ProgramSource> programs_;

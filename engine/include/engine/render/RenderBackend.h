@@ -41,6 +41,20 @@ public:
     // name that id.
     virtual std::string AddProgram(int id, const ProgramSource& program) = 0;
     virtual void Draw(const DrawList& list) = 0;
+
+    // Partial redraws, for a frame that differs from the last one drawn in a small part of the
+    // screen (an idle menu's few turning stars). While frames are kept, the back end keeps a
+    // picture of each frame it draws; DrawPart then draws `list` inside `part` alone, over the
+    // picture of the last frame, and the caller vouches that every pixel outside `part` is the
+    // same in both. DrawPart is false, and draws nothing, when there is no such picture (frames
+    // not kept, none drawn whole since, or of another size): the caller draws the whole frame.
+    // A back end that keeps no pictures draws every frame whole.
+    virtual void KeepFrames(bool keep) { (void)keep; }
+    virtual bool DrawPart(const DrawList& list, const ScreenBox& part) {
+        (void)list;
+        (void)part;
+        return false;
+    }
 };
 
 }  // namespace engine

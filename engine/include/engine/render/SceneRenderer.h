@@ -32,7 +32,14 @@ public:
     // Builds the frame's list and draws it only when it differs from the list last drawn here
     // (DrawListFingerprint); returns whether it drew. A still frame then costs its list alone.
     bool DrawIfChanged(glm::ivec2 viewportSize);
-    // The list of the last frame drawn.
+    // With partial redraws on, DrawIfChanged draws a frame that differs from the last one drawn
+    // only in a few bodies inside the box of viewport pixels they cover (DrawListDamage), over a
+    // picture of that frame the back end keeps (RenderBackend::DrawPart). Off by default, and
+    // left off in the browser, whose canvas may be multisampled.
+    void SetPartialRedraws(bool on);
+    // Frames DrawIfChanged drew in part since the renderer was made.
+    std::uint64_t partsDrawn() const { return partsDrawn_; }
+    // The list of the last frame built.
     const DrawList& lastList() const { return list_; }
 
 private:
@@ -44,6 +51,14 @@ private:
     // Of the list DrawIfChanged last drew; unknown after a plain Draw, which does not digest.
     std::uint64_t drawnFingerprint_ = 0;
     bool drawnFingerprintKnown_ = false;
+
+    bool partialRedraws_ = false;
+    // The frame last drawn, its digest but for its bodies, and whether the back end keeps it.
+    DrawList drawn_;
+    std::uint64_t drawnLayout_ = 0;
+    bool keepingFrames_ = false;
+    int wholeFramesInARow_ = 0;
+    std::uint64_t partsDrawn_ = 0;
 };
 
 }  // namespace engine

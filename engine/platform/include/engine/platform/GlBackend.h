@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,14 +34,31 @@ public:
     void Draw(const DrawList& list) override;
     // Makes the world's programs that no frame has drawn with yet.
     void MakePrograms();
+    // The picture kept is a colour buffer the size of the frame, copied from the back buffer
+    // after each frame drawn whole: the back buffer after a swap holds nothing defined, so a
+    // part is drawn over that picture copied back first.
+    void KeepFrames(bool keep) override;
+    bool DrawPart(const DrawList& list, const ScreenBox& part) override;
 
 private:
+    void BeginFrame();
+    void DrawLayers(const DrawList& list);
+    void EndFrame();
+    // Copies `rect` between the back buffer and the kept picture.
+    void CopyKept(bool toKept, const ScreenBox& rect);
+    void ReleaseKept();
+
     std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<UiDrawer> ui_;
     // The previous frame's end. A software driver whose swap does not wait would otherwise
     // queue frames without bound.
     ::__GLsync* lastFrame_ = nullptr;
+    bool keep_ = false;
+    bool kept_ = false;  // the picture holds the last frame drawn
+    unsigned keptFramebuffer_ = 0;
+    unsigned keptColor_ = 0;
+    glm::ivec2 keptSize_{0};
 };
 
 }  // namespace engine::platform
