@@ -38,11 +38,10 @@ protected:
         dir_ = TestDirectory("platform-render");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        engine::EngineConfig config;
-        config.resourceRoots = {DR_ASSETS_DIR, std::filesystem::path(DR_TEST_DATA_DIR) / "platform"};
-        config.homeDirectory = dir_;
-        config.echoLog = false;
-        engine_ = std::make_unique<engine::Engine>(config);
+        config_.resourceRoots = {DR_ASSETS_DIR, std::filesystem::path(DR_TEST_DATA_DIR) / "platform"};
+        config_.homeDirectory = dir_;
+        config_.echoLog = false;
+        engine_ = std::make_unique<engine::Engine>(config_);
         engine_->System<engine::Input>().SetScreenSize(glm::vec2(window_->size()));
         renderer_ = std::make_unique<engine::platform::Renderer>(*engine_);
     }
@@ -86,6 +85,7 @@ protected:
 
     std::unique_ptr<engine::platform::Window> window_;
     std::filesystem::path dir_;
+    engine::EngineConfig config_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::platform::Renderer> renderer_;
     struct FreeImage {
@@ -152,6 +152,32 @@ TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {
     const Pixel middle = At(360, 640);
     EXPECT_EQ(middle.r + middle.g + middle.b, 0);
     EXPECT_EQ(At(50, 1230).g, 255);
+}
+
+// The window makes the world's programs ahead, after a first frame without the world (the boot
+// screen); what they draw then must be what programs made on first use draw.
+TEST_F(RendererTest, ProgramsMadeAheadDrawAsProgramsMadeOnFirstUse) {
+    const auto secondFrame = [&](bool madeAhead) {
+        renderer_.reset();
+        engine_ = std::make_unique<engine::Engine>(config_);
+        engine_->System<engine::Input>().SetScreenSize(glm::vec2(window_->size()));
+        renderer_ = std::make_unique<engine::platform::Renderer>(*engine_);
+        engine_->LoadScene("RenderCheck");
+        engine_->System<engine::SceneLook>().SetSkybox(engine_->resources().Load<engine::Material>("Materials/Sky"));
+        engine::SceneObject* camera = engine_->scene().FindByName("Camera");
+        camera->SetActive(false);
+        Shoot();
+        if (madeAhead) renderer_->MakePrograms();
+        camera->SetActive(true);
+        Shoot();
+        return std::vector<unsigned char>(pixels_.get(), pixels_.get() + std::size_t(width_) * std::size_t(height_) * 3);
+    };
+    const std::vector<unsigned char> onFirstUse = secondFrame(false);
+    const std::vector<unsigned char> madeAhead = secondFrame(true);
+    ASSERT_EQ(madeAhead.size(), onFirstUse.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < madeAhead.size(); ++i) differ += madeAhead[i] != onFirstUse[i];
+    EXPECT_EQ(differ, 0u) << "bytes that differ";
 }
 
 // Facts a player sees in the world: a gate's label where the gate stands, two grounds that
