@@ -92,24 +92,6 @@ ScreenBox GlyphOnScreen(const Eye& eye, const ShownDigit& d) {
     return box;
 }
 
-// Whether the segment from `from` to `to` passes through `box` (the slab test).
-bool SegmentMeetsBox(const glm::vec3& from, const glm::vec3& to, const engine::Bounds& box) {
-    float enter = 0.0f, leave = 1.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float step = to[axis] - from[axis];
-        if (std::abs(step) < 1e-6f) {
-            if (from[axis] < box.min[axis] || from[axis] > box.max[axis]) return false;
-            continue;
-        }
-        float t0 = (box.min[axis] - from[axis]) / step, t1 = (box.max[axis] - from[axis]) / step;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    return true;
-}
-
 // The shipped game, headless: the numbers must stand on the ground, face the camera that runs
 // behind the player (towards -z) and read left to right (+x is the screen's right).
 class NumberReadabilityTest : public ::testing::Test {
@@ -215,18 +197,23 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
                         << box.low.x << ", " << box.low.y << ") to (" << box.high.x << ", " << box.high.y
                         << ")";
                 }
-            // Nor does an obstacle or barrier near the end of the track stand in the way.
+            // Nor does an obstacle or barrier near the end of the track show in the fight's view
+            // (a hammer raised towards the gate pokes into its bottom) or hold the camera.
             for (const engine::SceneObject* group : player.object().parent()->children()) {
                 if (group->name() != "Obstacles" && group->name() != "Barriers") continue;
                 std::vector<engine::MeshDrawer*> drawers;
                 group->FindComponentsInChildren(drawers);
-                for (const engine::MeshDrawer* drawer : drawers)
-                    for (const auto* digits : {&mine, &theirs})
-                        for (const ShownDigit& d : *digits)
-                            EXPECT_FALSE(SegmentMeetsBox(eye.position, d.position, drawer->worldBounds()))
-                                << drawer->object().Path() << " hides "
-                                << (digits == &mine ? "player" : "boss") << " digit " << d.digit
-                                << " from the fight camera";
+                for (const engine::MeshDrawer* drawer : drawers) {
+                    const engine::Bounds box = drawer->worldBounds();
+                    bool shows = box.Contains(eye.position);
+                    for (int corner = 0; corner < 8; ++corner) {
+                        const glm::vec3 at = OnScreen(eye, {corner & 1 ? box.max.x : box.min.x,
+                                                            corner & 2 ? box.max.y : box.min.y,
+                                                            corner & 4 ? box.max.z : box.min.z});
+                        shows = shows || (at.z > 0.3f && std::abs(at.x) <= 1.0f && std::abs(at.y) <= 1.0f);
+                    }
+                    EXPECT_FALSE(shows) << drawer->object().Path() << " shows in the fight camera's view";
+                }
             }
             for (const ShownDigit& b : theirs) {
                 const ScreenBox back = GlyphOnScreen(eye, b);
