@@ -136,13 +136,15 @@ TEST_F(RendererTest, DrawsTheSceneSkyAndUiWhereTheyBelong) {
         }
     EXPECT_GT(yellow, 500) << "the label's glyphs are drawn in its rectangle";
 
-    // The sky is kept from frame to frame while the view only travels; turned to look up, the
-    // horizon's pixel shows the top colour at once.
+    // Turned to look up, the horizon's pixel shows the top colour at once, and where the cube
+    // was the sky shows: under a sky the colour is not cleared, so the sky must cover it all.
     engine::SceneObject& eye = engine_->System<engine::CameraSystem>().mainCamera()->object();
     eye.SetLocalEulerAngles(eye.localEulerAngles() + glm::vec3(-60, 0, 0));
     Shoot();
     const Pixel raised = At(50, 638);
     EXPECT_GT(raised.b - raised.r, 80) << "looking up, the middle of the view is high in the sky";
+    const Pixel uncovered = At(360, 640);
+    EXPECT_GT(uncovered.b - uncovered.r, 80) << "the cube's old pixels are the sky's";
 }
 
 TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {

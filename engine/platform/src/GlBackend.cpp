@@ -34,6 +34,7 @@ std::string GlBackend::AddProgram(int id, const ProgramSource& program) {
 
 void GlBackend::MakePrograms() {
     scene_->MakePrograms();
+    ui_->MakePrograms();
 }
 
 void GlBackend::BeginFrame() {

@@ -1,5 +1,7 @@
 #include "SceneDrawer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
@@ -10,6 +12,11 @@ namespace engine::platform {
 
 namespace {
 
+// Light reaches a body from one direction and from the hemisphere's ambient, and neither
+// varies across a face: meshes are flat-faced or nearly so, so the light is found per vertex
+// and only the fog, which follows the distance, is found per pixel. On software GL a frame is
+// bound by the fragment stage's work. An instance's colour and emission are the same at every
+// vertex: flat, so nothing interpolates them.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,9 +28,13 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissionLit;
 layout(location = 8) in vec2 aUv;
 uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmissionLit;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+out vec3 vLight;
 out vec2 vUv;
 out vec3 vWorld;
 void main() {
@@ -31,50 +42,56 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vNormal = normal;
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
+    // Unlit bodies (w 0) keep their colour as it is.
+    vLight = mix(vec3(1.0), ambient + vec3(0.8) * diffuse, aEmissionLit.w);
     vColor = aColor;
-    vEmissionLit = aEmissionLit;
+    vEmission = aEmissionLit.rgb;
     vUv = aUv;
 }
 )";
 
 // What every body program's fragment stage reads; the light, the ambient and the fog are the
-// engine's, the surface's colour is the program's effect().
+// engine's, the surface's colour is the program's effect(). uFog maps the distance to the
+// fog's share: clamp(distance * x + y).
 const char* kMeshFragmentHead = R"(
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmissionLit;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+in vec3 vLight;
 in vec2 vUv;
 in vec3 vWorld;
-uniform vec3 uLightDirection;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFog;
 uniform float uTime;
 out vec4 fragColor;
 )";
 
-// The engine's own surface: the instance's colour, on its picture when it has one.
-const char* kStandardEffect = R"(
-uniform sampler2D uTexture;
-uniform int uTextured;
+// The engine's own surfaces: the instance's colour, and the same on its picture. They are two
+// programs, not one with a switch: software GL runs both sides of a branch, and a picture
+// fetch is a third of an untextured body's cost.
+const char* kPlainEffect = R"(
 vec4 effect(vec4 color, vec2 uv, vec3 world, vec3 normal, float time) {
-    if (uTextured != 0) color *= texture(uTexture, uv);
     return color;
+}
+)";
+
+const char* kTexturedEffect = R"(
+uniform sampler2D uTexture;
+vec4 effect(vec4 color, vec2 uv, vec3 world, vec3 normal, float time) {
+    return color * texture(uTexture, uv);
 }
 )";
 
 const char* kMeshFragmentMain = R"(
 void main() {
-    vec3 normal = normalize(vNormal);
-    vec4 color = effect(vColor, vUv, vWorld, normal, uTime);
-    float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
-    vec3 lit = color.rgb * (ambient + vec3(0.8) * diffuse);
-    vec3 shaded = mix(color.rgb, lit, vEmissionLit.w) + vEmissionLit.rgb;
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    vec4 color = effect(vColor, vUv, vWorld, normalize(vNormal), uTime);
+    vec3 shaded = color.rgb * vLight + vEmission;
+    float fog = clamp(distance(vWorld, uCameraPosition) * uFog.x + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(shaded, uFogColor, fog * fog), color.a);
 }
 )";
@@ -92,42 +109,49 @@ std::string BodyFragment(const ProgramSource& source) {
     return text + "#line 1\n" + source.source + "\n" + kMeshFragmentMain;
 }
 
-// One triangle that covers the screen at the far plane; each pixel looks up its view ray.
-// Drawn after the opaque bodies, it shades only the pixels they left uncovered.
-const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
-}
-)";
+// The sky: the screen as a grid of cells at the far plane, drawn after the opaque bodies, so it
+// shades only the pixels they left uncovered. Each grid point (a vertex id; the index buffer
+// makes the cells' triangles) finds its view ray's colour, and the pixels between blend it:
+// the gradient changes slowly across a cell, and a per-pixel power and ray cost a third of a
+// frame on software GL, where every triangle also costs its set-up (hence few, wide cells).
+// The gradient bends sharply at the horizon, so when the horizon is a level line on screen
+// (the view is not rolled) a row of points lies on it: uSplit is its y and its row, and the
+// rows below and above share out the rest of the screen.
+constexpr int kSkyColumns = 4;
+constexpr int kSkyRows = 24;
 
-const char* kSkyFragment = R"(
-in vec2 vNdc;
+const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
 uniform float uExponent;
-out vec4 fragColor;
+uniform ivec2 uCells;
+uniform vec2 uSplit;
+out vec3 vColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    ivec2 point = ivec2(gl_VertexID % (uCells.x + 1), gl_VertexID / (uCells.x + 1));
+    float row = float(point.y), rows = float(uCells.y);
+    float y = uSplit.y <= 0.0 ? row / rows * 2.0 - 1.0
+            : row <= uSplit.y ? mix(-1.0, uSplit.x, row / uSplit.y)
+                              : mix(uSplit.x, 1.0, (row - uSplit.y) / (rows - uSplit.y));
+    vec2 ndc = vec2(float(point.x) / float(uCells.x) * 2.0 - 1.0, y);
+    gl_Position = vec4(ndc, 1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
     vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
     float up = ray.y;
     float e = max(uExponent, 0.0001);
     vec4 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, e)) : mix(uHorizon, uBottom, pow(-up, e));
-    fragColor = vec4(color.rgb, 1.0);
+    vColor = color.rgb;
 }
 )";
 
-// The kept sky picture onto the pixels no body covered: one fetch a pixel.
-const char* kSkyCopyFragment = R"(
-uniform sampler2D uSky;
+const char* kSkyFragment = R"(
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = texelFetch(uSky, ivec2(gl_FragCoord.xy), 0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -224,6 +248,17 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
       meshes_(instanceBuffer_),
       dialect_(dialect) {
     glGenVertexArrays(1, &skyVertexArray_);
+    glGenBuffers(1, &skyIndexBuffer_);
+    glBindVertexArray(skyVertexArray_);
+    std::vector<std::uint16_t> cells;
+    const auto point = [](int column, int row) { return static_cast<std::uint16_t>(row * (kSkyColumns + 1) + column); };
+    for (int row = 0; row < kSkyRows; ++row)
+        for (int column = 0; column < kSkyColumns; ++column)
+            cells.insert(cells.end(), {point(column, row), point(column + 1, row), point(column + 1, row + 1),
+                                       point(column, row), point(column + 1, row + 1), point(column, row + 1)});
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(std::uint16_t)), cells.data(),
+                 GL_STATIC_DRAW);
     glGenVertexArrays(1, &textVertexArray_);
     glGenBuffers(1, &textBuffer_);
     glBindVertexArray(textVertexArray_);
@@ -263,21 +298,23 @@ SceneDrawer::BodyProgram SceneDrawer::MakeBodyProgram(const char* name, const st
     made.groundAmbient = p.Uniform("uGroundAmbient");
     made.cameraPosition = p.Uniform("uCameraPosition");
     made.fogColor = p.Uniform("uFogColor");
-    made.fogRange = p.Uniform("uFogRange");
+    made.fog = p.Uniform("uFog");
     made.time = p.Uniform("uTime");
     made.texture = p.Uniform("uTexture");
-    made.textured = p.Uniform("uTextured");
     return made;
 }
 
-SceneDrawer::BodyProgram& SceneDrawer::MeshProgram() {
-    if (!meshProgram_.program) {
-        meshProgram_ = MakeBodyProgram("mesh", std::string(kMeshFragmentHead) + kStandardEffect + kMeshFragmentMain);
-        meshProgram_.program->Use();
-        glUniform1i(meshProgram_.texture, 0);
+SceneDrawer::BodyProgram& SceneDrawer::MeshProgram(bool textured) {
+    BodyProgram& made = textured ? texturedMeshProgram_ : meshProgram_;
+    if (!made.program) {
+        made = textured ? MakeBodyProgram("textured mesh",
+                                          std::string(kMeshFragmentHead) + kTexturedEffect + kMeshFragmentMain)
+                        : MakeBodyProgram("mesh", std::string(kMeshFragmentHead) + kPlainEffect + kMeshFragmentMain);
+        made.program->Use();
+        glUniform1i(made.texture, 0);
         current_ = nullptr;
     }
-    return meshProgram_;
+    return made;
 }
 
 ShaderProgram& SceneDrawer::SkyProgram() {
@@ -288,17 +325,12 @@ ShaderProgram& SceneDrawer::SkyProgram() {
                         skyProgram_->Uniform("uTop"),
                         skyProgram_->Uniform("uHorizon"),
                         skyProgram_->Uniform("uBottom"),
-                        skyProgram_->Uniform("uExponent")};
+                        skyProgram_->Uniform("uExponent"),
+                        skyProgram_->Uniform("uSplit")};
+        skyProgram_->Use();
+        glUniform2i(skyProgram_->Uniform("uCells"), kSkyColumns, kSkyRows);
     }
     return *skyProgram_;
-}
-
-ShaderProgram& SceneDrawer::SkyCopyProgram() {
-    if (!skyCopyProgram_) {
-        skyCopyProgram_ = std::make_unique<ShaderProgram>(dialect_, "sky copy", kSkyVertex, kSkyCopyFragment);
-        skyCopyTexture_ = skyCopyProgram_->Uniform("uSky");
-    }
-    return *skyCopyProgram_;
 }
 
 ShaderProgram& SceneDrawer::TextProgram() {
@@ -320,9 +352,9 @@ ShaderProgram& SceneDrawer::ParticleProgram() {
 }
 
 void SceneDrawer::MakePrograms() {
-    MeshProgram();
+    MeshProgram(false);
+    MeshProgram(true);
     SkyProgram();
-    SkyCopyProgram();
     TextProgram();
     ParticleProgram();
     glUseProgram(0);
@@ -364,13 +396,13 @@ void SceneDrawer::Use(BodyProgram& program, const DrawList& list) {
     glUniform3fv(program.groundAmbient, 1, glm::value_ptr(list.groundAmbient));
     glUniform3fv(program.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
     glUniform3fv(program.fogColor, 1, glm::value_ptr(list.fogColor));
-    glUniform2f(program.fogRange, list.fogStart, list.fogEnd);
+    const float fogScale = 1.0f / std::max(list.fogEnd - list.fogStart, 0.001f);
+    glUniform2f(program.fog, fogScale, -list.fogStart * fogScale);
     glUniform1f(program.time, list.worldTime);
 }
 
 SceneDrawer::~SceneDrawer() {
-    glDeleteFramebuffers(1, &skyFramebuffer_);
-    glDeleteTextures(1, &skyTexture_);
+    glDeleteBuffers(1, &skyIndexBuffer_);
     glDeleteVertexArrays(1, &particleVertexArray_);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &skyVertexArray_);
@@ -385,7 +417,9 @@ void SceneDrawer::Draw(const DrawList& list) {
     const glm::vec4& clear = list.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers every pixel that no opaque body does, so under one only depth is cleared.
+    const bool skyCovers = list.hasCamera && list.hasSky;
+    glClear(skyCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!list.hasCamera || list.batches.empty()) return;
 
     if (!list.instances.empty()) {
@@ -457,9 +491,8 @@ void SceneDrawer::DrawMeshes(const DrawList& list, const DrawBatch& batch) {
             }
         }
     } else {
-        Use(MeshProgram(), list);
+        Use(MeshProgram(batch.texture >= 0), list);
     }
-    glUniform1i(current_->textured, batch.texture >= 0 ? 1 : 0);
     if (batch.texture >= 0) textures_->Bind(batch.texture, 0);
     meshes_.PointInstances(batch.mesh, batch.first * sizeof(MeshInstance));
     glDrawElementsInstanced(GL_TRIANGLES, meshes_.mesh(batch.mesh).indexCount, GL_UNSIGNED_INT, nullptr,
@@ -523,61 +556,31 @@ void SceneDrawer::DrawParticles(const std::vector<ParticleInstance>& quads, cons
 void SceneDrawer::DrawSky(const DrawList& list) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    // The sky depends on where the view looks, not where it stands: a camera that only travels,
-    // as it does along the track, sees the same sky every frame. Its gradient (a power per
-    // pixel, a third of a frame on software GL) is drawn into a picture when the view turns,
-    // the field of view or the colours change, and each frame copies that picture's pixels.
-    SkyKey key{glm::mat3(list.view), list.projection, list.sky.top, list.sky.horizon, list.sky.bottom,
-               list.sky.exponent, list.viewportSize};
-    if (!skyTexture_ || !(key == skyKey_)) {
-        RenderSky(list);
-        skyKey_ = key;
-    }
-    SkyCopyProgram().Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, skyTexture_);
-    glUniform1i(skyCopyTexture_, 0);
-    glBindVertexArray(skyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_BLEND);
-}
-
-void SceneDrawer::RenderSky(const DrawList& list) {
-    const glm::ivec2 size = list.viewportSize;
-    if (!skyTexture_ || size != skySize_) {
-        if (!skyTexture_) {
-            glGenTextures(1, &skyTexture_);
-            glGenFramebuffers(1, &skyFramebuffer_);
-        }
-        glBindTexture(GL_TEXTURE_2D, skyTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        skySize_ = size;
-    }
-    GLint drawn = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, skyFramebuffer_);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
-    glDisable(GL_DEPTH_TEST);
-    // The picture is the whole sky even while a part of the frame is drawn.
-    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
     SkyProgram().Use();
-    glUniformMatrix4fv(skyUniforms_.inverseViewProjection, 1, GL_FALSE,
-                       glm::value_ptr(glm::inverse(list.projection * list.view)));
+    const glm::mat4 inverse = glm::inverse(list.projection * list.view);
+    glUniformMatrix4fv(skyUniforms_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    // The view ray's height is affine in the screen's x and y (the far plane is flat): the
+    // horizon, where it is 0, is a level line when it does not change along x.
+    const auto rise = [&](float x, float y) {
+        const glm::vec4 far = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+        return far.y / far.w - list.cameraPosition.y;
+    };
+    const float centre = rise(0.0f, 0.0f), alongX = rise(1.0f, 0.0f) - centre, alongY = rise(0.0f, 1.0f) - centre;
+    glm::vec2 split{0.0f, -1.0f};
+    if (std::abs(alongX) <= 1e-4f * std::abs(alongY)) {
+        const float horizon = -centre / alongY;
+        const float row = std::round((horizon + 1.0f) * 0.5f * kSkyRows);
+        if (row >= 1.0f && row <= kSkyRows - 1.0f) split = {horizon, row};
+    }
+    glUniform2fv(skyUniforms_.split, 1, glm::value_ptr(split));
     glUniform3fv(skyUniforms_.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
     glUniform4fv(skyUniforms_.top, 1, glm::value_ptr(list.sky.top));
     glUniform4fv(skyUniforms_.horizon, 1, glm::value_ptr(list.sky.horizon));
     glUniform4fv(skyUniforms_.bottom, 1, glm::value_ptr(list.sky.bottom));
     glUniform1f(skyUniforms_.exponent, list.sky.exponent);
     glBindVertexArray(skyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
-    if (scissored) glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
+    glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_SHORT, nullptr);
+    glEnable(GL_BLEND);
 }
 
 }  // namespace engine::platform

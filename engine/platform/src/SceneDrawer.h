@@ -41,23 +41,21 @@ private:
     // and each material slot's uniform and texture unit, by slot number.
     struct BodyProgram {
         std::unique_ptr<ShaderProgram> program;
-        GLint viewProjection, lightDirection, skyAmbient, groundAmbient, cameraPosition, fogColor, fogRange, time,
-            texture, textured;
+        GLint viewProjection, lightDirection, skyAmbient, groundAmbient, cameraPosition, fogColor, fog, time, texture;
         std::vector<GLint> slotUniforms;
         std::vector<ShaderPropertyKind> slotKinds;
         std::vector<int> slotUnits;
         std::uint64_t frame = 0;  // the frame whose uniforms it has
     };
     BodyProgram MakeBodyProgram(const char* name, const std::string& fragment) const;
-    BodyProgram& MeshProgram();
+    // The engine's own body program, over a picture or not.
+    BodyProgram& MeshProgram(bool textured);
     ShaderProgram& SkyProgram();
-    ShaderProgram& SkyCopyProgram();
     ShaderProgram& TextProgram();
     ShaderProgram& ParticleProgram();
     // Makes it current, with this frame's view, light and fog.
     void Use(BodyProgram& program, const DrawList& list);
     void DrawSky(const DrawList& list);
-    void RenderSky(const DrawList& list);
     void DrawMeshes(const DrawList& list, const DrawBatch& batch);
     void DrawTexts(const DrawList& list, const DrawBatch& batch);
     // Particles turn to the camera; shadows lie flat on the ground, the same quads turned.
@@ -67,6 +65,7 @@ private:
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     GLuint skyVertexArray_ = 0;
+    GLuint skyIndexBuffer_ = 0;
     GLuint textVertexArray_ = 0;
     GLuint textBuffer_ = 0;
     std::size_t textCapacity_ = 0;
@@ -80,27 +79,14 @@ private:
     // Before the programs: they are made from it.
     GlslDialect dialect_;
     BodyProgram meshProgram_;
+    BodyProgram texturedMeshProgram_;
     std::vector<BodyProgram> bodyPrograms_;  // by id; without a program where the id is no body program's
     BodyProgram* current_ = nullptr;
     std::uint64_t frame_ = 0;
-    GLint skyCopyTexture_ = -1;
-    // What the kept sky picture was drawn for.
-    struct SkyKey {
-        glm::mat3 turn{0.0f};
-        glm::mat4 projection{0.0f};
-        glm::vec4 top{0.0f}, horizon{0.0f}, bottom{0.0f};
-        float exponent = 0.0f;
-        glm::ivec2 size{0};
-        bool operator==(const SkyKey&) const = default;
-    };
-    SkyKey skyKey_;
-    GLuint skyTexture_ = 0;
-    GLuint skyFramebuffer_ = 0;
-    glm::ivec2 skySize_{0};
     // Made on first use (or by MakePrograms): start-up pays the driver's shader compiler only
-    // for what the first frame draws. The mesh program is meshProgram_.
+    // for what the first frame draws. The mesh programs are meshProgram_ and
+    // texturedMeshProgram_.
     std::unique_ptr<ShaderProgram> skyProgram_;
-    std::unique_ptr<ShaderProgram> skyCopyProgram_;
     std::unique_ptr<ShaderProgram> textProgram_;
     std::unique_ptr<ShaderProgram> particleProgram_;
     struct {
@@ -110,7 +96,7 @@ private:
         GLint viewProjection, right, up, picture, pictured;
     } particleUniforms_;
     struct {
-        GLint inverseViewProjection, cameraPosition, top, horizon, bottom, exponent;
+        GLint inverseViewProjection, cameraPosition, top, horizon, bottom, exponent, split;
     } skyUniforms_;
 };
 

@@ -48,13 +48,15 @@ out vec4 fragColor;
 
 // Fills: 0 plain, 2 radial, 3 round (a dot: canvas particles). Without a picture the glyph
 // atlas's distance field gives coverage (its solid block covers plain rectangles); with one,
-// the picture is tinted.
+// the picture is tinted. Software GL runs every side of a branch, so the engine's program comes
+// in variants by what a run of quads needs: a picture or the atlas, and the shaped fills' tests
+// (an arc tangent a pixel) only where a run has a radial or round quad.
 const char* kUiFragment = R"(
 uniform sampler2D uAtlas;
 uniform sampler2D uPicture;
-uniform int uPictured;
 uniform int uNoAtlas;
 void main() {
+#ifdef SHAPED
     int fill = int(vParams.x + 0.5);
     vec2 local = vParams.zw - 0.5;
     if (fill == 3 && dot(local, local) > 0.25) discard;
@@ -63,13 +65,14 @@ void main() {
         if (around < 0.0) around += 1.0;
         if (around > vParams.y) discard;
     }
-    if (uPictured != 0) {
-        fragColor = vColor * texture(uPicture, vUv);
-        return;
-    }
+#endif
+#ifdef PICTURED
+    fragColor = vColor * texture(uPicture, vUv);
+#else
     float d = uNoAtlas != 0 ? 1.0 : texture(uAtlas, vUv).r;
     float soft = max(fwidth(d), 0.001);
     fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, d));
+#endif
 }
 )";
 
@@ -90,14 +93,6 @@ const void* Offset(std::size_t bytes) {
 
 UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures)
     : dialect_(dialect), textures_(&textures) {
-    base_.program = std::make_unique<ShaderProgram>(dialect, "ui", kUiVertex,
-                                                    (std::string(kUiFragmentHead) + kUiFragment).c_str());
-    base_.projection = base_.program->Uniform("uProjection");
-    base_.time = base_.program->Uniform("uTime");
-    atlasUniform_ = base_.program->Uniform("uAtlas");
-    pictureUniform_ = base_.program->Uniform("uPicture");
-    picturedUniform_ = base_.program->Uniform("uPictured");
-    noAtlasUniform_ = base_.program->Uniform("uNoAtlas");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
@@ -138,6 +133,35 @@ void UiDrawer::Use(const Program& program, const DrawList& list) const {
     glUniform1f(program.time, list.time);
 }
 
+UiDrawer::Variant& UiDrawer::BaseVariant(int index) {
+    Variant& v = base_[index];
+    if (v.program.program) return v;
+    const std::string fragment = std::string(index & kPictured ? "#define PICTURED\n" : "") +
+                                 (index & kShaped ? "#define SHAPED\n" : "") + kUiFragmentHead + kUiFragment;
+    v.program.program = std::make_unique<ShaderProgram>(dialect_, "ui", kUiVertex, fragment.c_str());
+    v.program.projection = v.program.program->Uniform("uProjection");
+    v.program.time = v.program.program->Uniform("uTime");
+    v.noAtlas = v.program.program->Uniform("uNoAtlas");
+    v.program.program->Use();
+    glUniform1i(v.program.program->Uniform("uAtlas"), 0);
+    glUniform1i(v.program.program->Uniform("uPicture"), 1);
+    return v;
+}
+
+void UiDrawer::MakePrograms() {
+    for (int index = 0; index < 4; ++index) BaseVariant(index);
+    glUseProgram(0);
+}
+
+int UiDrawer::VariantOf(const DrawList& list, const DrawBatch& batch) {
+    const int variant = batch.texture >= 0 ? kPictured : 0;
+    for (std::uint32_t i = 0; i < batch.count; ++i) {
+        const UiFill fill = list.uiQuads[batch.first + i].fill;
+        if (fill == UiFill::Radial || fill == UiFill::Round) return variant | kShaped;
+    }
+    return variant;
+}
+
 UiDrawer::~UiDrawer() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -171,28 +195,21 @@ void UiDrawer::Draw(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    Use(base_, list);
-    const Program* current = &base_;
-    glUniform1i(atlasUniform_, 0);
-    glUniform1i(pictureUniform_, 1);
-    // Without a glyph atlas (a renderer given no font) rectangles still cover their area.
-    glUniform1i(noAtlasUniform_, list.fontTexture < 0 ? 1 : 0);
     textures_->Bind(list.fontTexture, 0);
+    const Program* current = nullptr;
     for (const DrawBatch& batch : list.batches) {
         if (batch.pass != DrawPass::Ui) continue;
         const auto id = static_cast<std::size_t>(batch.program);
-        const Program* wanted =
-            batch.program >= 0 && id < programs_.size() && programs_[id].program ? &programs_[id] : &base_;
+        const bool own = batch.program >= 0 && id < programs_.size() && programs_[id].program;
+        Variant* variant = own ? nullptr : &BaseVariant(VariantOf(list, batch));
+        const Program* wanted = own ? &programs_[id] : &variant->program;
         if (wanted != current) {
             Use(*wanted, list);
             current = wanted;
+            // Without a glyph atlas (a renderer given no font) rectangles still cover their area.
+            if (variant) glUniform1i(variant->noAtlas, list.fontTexture < 0 ? 1 : 0);
         }
-        if (current != &base_) {
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first * 6), static_cast<GLsizei>(batch.count * 6));
-            continue;
-        }
-        glUniform1i(picturedUniform_, batch.texture >= 0 ? 1 : 0);
-        if (batch.texture >= 0) textures_->Bind(batch.texture, 1);
+        if (!own && batch.texture >= 0) textures_->Bind(batch.texture, 1);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first * 6), static_cast<GLsizei>(batch.count * 6));
     }
     glBindVertexArray(0);

@@ -27,6 +27,8 @@ public:
     std::string AddProgram(int id, const ProgramSource& program);
     // In canvas pixels; the list's time goes to the effects.
     void Draw(const DrawList& list);
+    // Makes the variants of the engine's program that no frame has needed yet.
+    void MakePrograms();
 
 private:
     struct Vertex {
@@ -44,11 +46,19 @@ private:
         GLint projection, time;
     };
     void Use(const Program& program, const DrawList& list) const;
+    // The engine's program: over a picture or the glyph atlas, with or without the shaped
+    // fills' tests, by what a run of quads needs; each made on its first use.
+    static constexpr int kPictured = 1, kShaped = 2;
+    struct Variant {
+        Program program;
+        GLint noAtlas = -1;
+    };
+    static int VariantOf(const DrawList& list, const DrawBatch& batch);
+    Variant& BaseVariant(int index);
 
     GlslDialect dialect_;
     const TextureLibrary* textures_;
-    Program base_;
-    GLint atlasUniform_, pictureUniform_, picturedUniform_, noAtlasUniform_;
+    Variant base_[4];
     std::vector<Program> programs_;  // by id; without a program where the id is no UI program's
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;

@@ -19,8 +19,8 @@ class UiDrawer;
 // Draws draw lists into the current GL context, GL 3.3 core or GLES 3.0 (WebGL 2) alike, from
 // one set of shader sources. Whoever made the context (an SDL window, a browser canvas)
 // keeps it current; the back end calls nothing but GL. Made once the context is current;
-// raises std::runtime_error when a shader cannot be made: the UI's when it is made, the
-// world's when a frame first draws with them or MakePrograms makes them.
+// raises std::runtime_error when a shader cannot be made: when a frame first draws with it
+// or MakePrograms makes it.
 class GlBackend : public RenderBackend {
 public:
     explicit GlBackend(GlslDialect dialect);
@@ -32,7 +32,7 @@ public:
     // gives the driver's message.
     std::string AddProgram(int id, const ProgramSource& program) override;
     void Draw(const DrawList& list) override;
-    // Makes the world's programs that no frame has drawn with yet.
+    // Makes the world's programs and the UI's variants that no frame has drawn with yet.
     void MakePrograms();
     // The picture kept is a colour buffer the size of the frame, copied from the back buffer
     // after each frame drawn whole: the back buffer after a swap holds nothing defined, so a
