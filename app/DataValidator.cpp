@@ -141,6 +141,10 @@ int DataValidator::Run(const std::vector<fs::path>& roots) {
     std::set<std::string> nested;
     for (const std::string& path : paths)
         report(engine.resources().DisplayName(path), [&] { CheckOne(engine, path, nested); });
+    // A field's template is read on first use; one whose path holds no template file was not
+    // loaded above, and the game would refuse it when it first copies it.
+    for (const std::string& path : engine.resources().WaitingTemplates())
+        report(engine.resources().DisplayName(path), [&] { engine.resources().LoadTemplate(path); });
     for (const std::string& path : paths)
         if (!nested.contains(path))
             report(engine.resources().DisplayName(path), [&] {

@@ -1,8 +1,10 @@
 #include "engine/ObjectTemplate.h"
 
+#include <cassert>
 #include <utility>
 
 #include "ObjectDescription.h"
+#include "engine/ResourceStore.h"
 
 namespace engine {
 
@@ -12,13 +14,25 @@ ObjectTemplate::ObjectTemplate(std::string resourcePath, std::unique_ptr<FileDes
     if (root.named) rootName_ = root.name;
 }
 
+ObjectTemplate::ObjectTemplate(std::string resourcePath, ResourceStore& store)
+    : resourcePath_(std::move(resourcePath)), store_(&store) {}
+
 ObjectTemplate::~ObjectTemplate() = default;
 
-std::optional<glm::vec3> ObjectTemplate::rootEulerAngles() const { return description_->objects.front().rotation; }
-std::optional<glm::vec3> ObjectTemplate::rootScale() const { return description_->objects.front().scale; }
-const std::string& ObjectTemplate::rootTemplatePath() const { return description_->objects.front().templatePath; }
+void ObjectTemplate::Load() const {
+    assert(store_ && "a template made from its content is loaded from the start");
+    store_->LoadContent(*this);
+}
 
-void ObjectTemplate::SwapContent(ObjectTemplate& other) {
+const std::string& ObjectTemplate::rootName() const {
+    if (!description_) Load();
+    return rootName_;
+}
+std::optional<glm::vec3> ObjectTemplate::rootEulerAngles() const { return description().objects.front().rotation; }
+std::optional<glm::vec3> ObjectTemplate::rootScale() const { return description().objects.front().scale; }
+const std::string& ObjectTemplate::rootTemplatePath() const { return description().objects.front().templatePath; }
+
+void ObjectTemplate::SwapContent(const ObjectTemplate& other) const {
     std::swap(description_, other.description_);
     std::swap(rootName_, other.rootName_);
 }

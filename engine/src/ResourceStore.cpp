@@ -131,18 +131,45 @@ void ResourceStore::FailWrongType(std::string_view path, const DataAsset& asset,
 }
 
 TemplateRef ResourceStore::LoadTemplate(std::string_view path, const ReadContext* context) {
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        if (!it->second->loaded()) LoadContent(*it->second, context);
+        return it->second;
+    }
+    if (!Locate(path, "object template", context)) return nullptr;
+    auto made = std::make_shared<ObjectTemplate>(std::string(path), *this);
+    LoadContent(*made, context);
+    templates_.emplace(std::string(path), made);
+    return made;
+}
+
+TemplateRef ResourceStore::ReferTemplate(std::string_view path, const ReadContext* context) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    if (!Locate(path, "object template", context)) return nullptr;
+    auto made = std::make_shared<ObjectTemplate>(std::string(path), *this);
+    templates_.emplace(std::string(path), made);
+    return made;
+}
+
+std::vector<std::string> ResourceStore::WaitingTemplates() const {
+    std::vector<std::string> waiting;
+    for (const auto& [path, objectTemplate] : templates_)
+        if (!objectTemplate->loaded()) waiting.push_back(path);
+    return waiting;
+}
+
+void ResourceStore::LoadContent(const ObjectTemplate& waiting, const ReadContext* context) {
+    const std::string& path = waiting.resourcePath();
+    // The file may have gone since it was referred to.
     auto file = Locate(path, "object template", context);
-    if (!file) return nullptr;
+    if (!file) throw DataError(DisplayName(path), "", "", "no such file in any resource root");
     if (loading_.contains(path)) {
-        const std::string problem = "the object template '" + std::string(path) + "' contains itself";
+        const std::string problem = "the object template '" + path + "' contains itself";
         if (context) context->Fail(problem);
         throw DataError(file->string(), "", "", problem);
     }
-    LoadingGuard guard(loading_, std::string(path));
-    std::shared_ptr<ObjectTemplate> loaded = ParseTemplate(path, *file);
-    templates_.emplace(std::string(path), loaded);
-    return loaded;
+    LoadingGuard guard(loading_, path);
+    std::shared_ptr<ObjectTemplate> checked = ParseTemplate(path, *file);
+    waiting.SwapContent(*checked);
 }
 
 std::shared_ptr<ObjectTemplate> ResourceStore::ParseTemplate(std::string_view path, const std::filesystem::path& file) {
@@ -175,7 +202,7 @@ std::string ResourceStore::Reload(std::string_view path) {
             if (!file) throw DataError(DisplayName(path), "", "", "the file is gone");
             LoadingGuard guard(loading_, std::string(path));
             it->second = ParseAsset(path, *file);
-        } else if (auto found = templates_.find(path); found != templates_.end()) {
+        } else if (auto found = templates_.find(path); found != templates_.end() && found->second->loaded()) {
             auto file = Locate(path, "object template", nullptr);
             if (!file) throw DataError(DisplayName(path), "", "", "the file is gone");
             std::shared_ptr<ObjectTemplate> fresh;
@@ -188,7 +215,7 @@ std::string ResourceStore::Reload(std::string_view path) {
             try {
                 // Overrides of templates that nest it may name objects it no longer has.
                 for (const auto& [other, loaded] : templates_)
-                    if (other != path) CheckTemplate(*loaded, DisplayName(other));
+                    if (other != path && loaded->loaded()) CheckTemplate(*loaded, DisplayName(other));
             } catch (...) {
                 live.SwapContent(*fresh);
                 throw;

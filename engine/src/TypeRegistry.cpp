@@ -291,7 +291,7 @@ void FieldTraits<TemplateRef>::Read(TemplateRef& out, const DataValue& v, ReadCo
     if (!v.IsString())
         c.Fail("expected the resource path of an object template, found " + std::string(v.KindName()));
     if (!c.resources) c.Fail("no resource store to load '" + v.AsString() + "' from");
-    out = c.resources->LoadTemplate(v.AsString(), &c);
+    out = c.resources->ReferTemplate(v.AsString(), &c);
 }
 
 }  // namespace engine

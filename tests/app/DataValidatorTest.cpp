@@ -80,6 +80,10 @@ TEST_F(RunnerTest, ValidateReportsWhatTheRunWouldRefuse) {
          "Level_1.json: object 'Levels/Level_1': field 'prefab': a level needs the object template", false},
         {"Levels/Level_1.json", Replaced(level, R"("useNavmesh": false)", R"("useNavmesh": true)"),
          "Level_1.json: object 'Levels/Level_1': field 'levelNavmesh'", false},
+        // A field's template is read on first use; the check reads the ones nothing else loads.
+        {"Levels/Level_2.json",
+         Replaced(ShippedFile("Levels/Level_2.json"), R"("Levels/Templates/Level_2")", R"("Levels/Level_3")"),
+         "Level_3.json: field 'root': an object template file is", false},
         {"Levels/Templates/Level_1.json",
          Replaced(ShippedFile("Levels/Templates/Level_1.json"), R"("enemiesScript": 12,)", ""),
          "Level_1.json: object 'Level_1/Player': field 'CharacterScript.enemiesScript': must be set", false},

@@ -107,6 +107,24 @@ TEST_F(RunnerTest, BadContentStopsTheRunWithoutSavingTheStore) {
     EXPECT_LT(run.trace.back()["t"].get<double>(), 1.5);
 }
 
+// A level's template is read when the level is first built: a malformed second level leaves
+// the first playable and stops the run, with its one message, where the game moves on to it.
+TEST_F(RunnerTest, ALevelTemplateIsRefusedWhenTheLevelIsFirstBuilt) {
+    Write("overlay/Levels/Templates/Level_Bonus.json", R"({"root": {"name": "Level_Bonus", "position": "x"}})");
+    const std::string overlay = Dir("overlay").string();
+    EXPECT_EQ(Run({"--headless", "--until", "3", "--data", overlay}).exitCode, 0);
+
+    const RunResult run = Run({"--headless", "--data", overlay, "--script",
+                               TestData("playthrough/win_level1.txt").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("Level_Bonus.json: object 'Level_Bonus': field 'position': expected a list of 3 numbers"),
+              std::string::npos)
+        << run.err;
+    ASSERT_FALSE(run.trace.empty());
+    // At the next-level press, which the script makes at 31 s.
+    EXPECT_NEAR(run.trace.back()["t"].get<double>(), 31.0, 0.1);
+}
+
 TEST_F(RunnerTest, AStartSceneThatCannotLoadIsOneMessage) {
     struct Case {
         const char* name;

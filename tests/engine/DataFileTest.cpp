@@ -82,6 +82,51 @@ TEST_F(EngineTest, ASceneFileReplacesTheSceneAndCreatesActiveObjectsOnly) {
     EXPECT_NE(scene().FindByPath("Holder/PairCopy/Inner"), nullptr);
 }
 
+// Names a template, as a level names its content.
+class ContentRef : public engine::DataAsset {
+public:
+    engine::TemplateRef content;
+};
+ENGINE_REFLECT(ContentRef, "ContentRef") { ENGINE_FIELDS(type, content); }
+
+// A template a field names is found when the field is read and read only on first use, so a
+// malformed one is refused there, every time, with the message loading it would give.
+TEST_F(EngineTest, ATemplateAFieldNamesIsReadAndCheckedOnFirstUse) {
+    engine::ResourceStore& store = engine().resources();
+    const auto broken = store.Load<ContentRef>("Refers/BrokenContent");
+    ASSERT_TRUE(broken && broken->content);
+    EXPECT_FALSE(broken->content->loaded());
+    EXPECT_EQ(store.WaitingTemplates(), std::vector<std::string>{"Broken/WrongType"});
+    for (int use = 0; use < 2; ++use) {
+        try {
+            scene().Instantiate(*broken->content);
+            ADD_FAILURE() << "a malformed template was copied";
+        } catch (const engine::DataError& error) {
+            EXPECT_NE(error.file().find("Broken/WrongType.json"), std::string::npos) << error.what();
+            EXPECT_EQ(error.objectName(), "A");
+            EXPECT_EQ(error.field(), "number");
+        }
+        EXPECT_TRUE(scene().roots().empty());
+        EXPECT_FALSE(broken->content->loaded());
+    }
+    EXPECT_THROW(store.LoadTemplate("Broken/WrongType"), engine::DataError);
+
+    const auto good = store.Load<ContentRef>("Refers/GoodContent");
+    ASSERT_TRUE(good && good->content);
+    EXPECT_EQ(scene().Instantiate(*good->content).tag(), "Number");
+    EXPECT_TRUE(good->content->loaded());
+    // The same template for every reference and for a load by path.
+    EXPECT_EQ(store.LoadTemplate("Templates/Pair"), good->content);
+
+    try {
+        store.Load<ContentRef>("Refers/MissingContent");
+        ADD_FAILURE() << "a reference to no file loaded";
+    } catch (const engine::DataError& error) {
+        EXPECT_EQ(error.field(), "content") << error.what();
+        EXPECT_NE(error.problem().find("Templates/Nowhere"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(EngineTest, DataAssetsLoadOnceWithEnumsByName) {
     auto numbers = engine().resources().Load<TestNumbers>("Assets/Numbers");
     ASSERT_TRUE(numbers);
@@ -214,6 +259,11 @@ TEST_F(EngineTest, ReloadSwapsATemplateInPlaceOrKeepsTheLastGoodOne) {
     engine().resources().roots().AddRoot(root);
     auto loaded = engine().resources().LoadTemplate("Templates/Pair");
     ASSERT_TRUE(engine().resources().LoadTemplate("Templates/Holder"));  // nests the pair, overrides "Inner"
+    // A malformed template waiting for its first use is no loaded template that could break,
+    // and reloading it leaves it to that use.
+    const auto waiting = engine().resources().Load<ContentRef>("Refers/BrokenContent");
+    EXPECT_EQ(engine().resources().Reload("Broken/WrongType"), "");
+    EXPECT_FALSE(waiting->content->loaded());
 
     const struct {
         std::string text;

@@ -62,7 +62,15 @@ public:
 
     // With a context, a missing asset is an error of that field; without, it yields empty.
     std::shared_ptr<DataAsset> LoadAsset(std::string_view path, const ReadContext* context);
+    // Reads and checks the template now (or returns it as loaded before); a malformed one
+    // raises its DataError and nothing of it is kept.
     TemplateRef LoadTemplate(std::string_view path, const ReadContext* context = nullptr);
+    // For a field that refers to a template: its file is found now (a missing one is that
+    // field's error), but read and checked on first use (see ObjectTemplate), so that what
+    // names many templates, such as the list of levels, loads only the ones played.
+    TemplateRef ReferTemplate(std::string_view path, const ReadContext* context);
+    // Resource paths of the templates referred to and not used yet, in path order.
+    std::vector<std::string> WaitingTemplates() const;
     // A template from text rather than a file ({"root": {...}}), checked the same way and not
     // kept: for tools and tests that write their templates themselves. `name` stands for the
     // file in errors.
@@ -82,6 +90,7 @@ public:
 
     // Reads one resource file again after it changed on disk (hot reload) and returns empty,
     // or the one-line error of the new version, in which case the last good version stays.
+    // A template still waiting for its first use has nothing to drop: that use reads it.
     // - An object template is replaced in place: every reference to it, and every copy made
     //   from now on, sees the new version. It is refused when it breaks any loaded template
     //   that nests it. Objects already built stay as they are; rebuild them to see it.
@@ -103,6 +112,9 @@ private:
     std::shared_ptr<FileDescription> ReadScene(std::string_view path);
     std::shared_ptr<ObjectTemplate> ParseTemplate(std::string_view path, const std::filesystem::path& file);
     void CheckTemplate(const ObjectTemplate& objectTemplate, const std::string& display);
+    // Reads and checks the content of a template referred to before; ObjectTemplate calls it.
+    void LoadContent(const ObjectTemplate& waiting, const ReadContext* context = nullptr);
+    friend class ObjectTemplate;
 
     Engine* engine_;
     ResourceRoots roots_;
