@@ -27,6 +27,10 @@ extern "C" void RequestWindowStop(int) {
 }
 
 constexpr float kFirstFrame = 1.0f / 60.0f;
+// After this long without a touch, what little moves on screen (an idle menu's stars) is drawn
+// at half the frame rate; a touch brings the whole rate back at once.
+constexpr double kUntouchedSeconds = 2.0;
+constexpr int kUntouchedPartInterval = 2;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -91,6 +95,7 @@ int WindowRunner::Run() {
     std::uint64_t frames = 0;
     double measuredSeconds = 0.0;
     bool audioAttached = false;
+    double lastTouch = 0.0;
     for (;;) {
         bool exposed = false;
         const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine, &exposed);
@@ -98,6 +103,9 @@ int WindowRunner::Run() {
         if (!app_.Iterate(record_.empty() ? delta : app_.options().dt, open && !stopRequested)) break;
         if (!record_.empty()) recorder.AfterFrame(frameStart, engine.System<engine::Input>());
         window->SetVSync(window_.uncapped ? 0 : engine.time().vSyncCount);
+        const engine::Input& input = engine.System<engine::Input>();
+        if (input.pointerHeld() || input.pointerWentDown() || input.pointerWentUp()) lastTouch = frameStart;
+        renderer->scene().SetPartInterval(frameStart - lastTouch >= kUntouchedSeconds ? kUntouchedPartInterval : 1);
         // A frame equal to the one on screen is neither drawn nor presented, so a paused or idle
         // game stops filling pixels while its frames go on at the same rate. Uncapped runs
         // measure drawing, and a window shown anew has lost its picture: those always draw.

@@ -42,6 +42,7 @@ void SceneRenderer::SetPartialRedraws(bool on) {
 bool SceneRenderer::DrawIfChanged(glm::ivec2 viewportSize) {
     builder_.Build(viewportSize, list_);
     const std::uint64_t fingerprint = DrawListFingerprint::Of(list_);
+    ++framesSinceDrawn_;
     if (drawnFingerprintKnown_ && fingerprint == drawnFingerprint_) return false;
     if (partialRedraws_) {
         const std::uint64_t layout = DrawListFingerprint::OfAllButBodies(list_);
@@ -50,6 +51,7 @@ bool SceneRenderer::DrawIfChanged(glm::ivec2 viewportSize) {
         const bool small = drawnFingerprintKnown_ && layout == drawnLayout_ &&
                            DrawListDamage::Between(drawn_, list_, meshes_, part) &&
                            !part.empty() && part.area() * kLargestPartShare <= screen;
+        if (small && keepingFrames_ && framesSinceDrawn_ < partInterval_) return false;
         if (small && keepingFrames_ && backend_->DrawPart(list_, part)) {
             ++partsDrawn_;
             wholeFramesInARow_ = 0;
@@ -70,6 +72,7 @@ bool SceneRenderer::DrawIfChanged(glm::ivec2 viewportSize) {
     }
     drawnFingerprint_ = fingerprint;
     drawnFingerprintKnown_ = true;
+    framesSinceDrawn_ = 0;
     return true;
 }
 

@@ -110,4 +110,26 @@ TEST_F(PartialRedrawTest, AFrameThatDiffersInAFewBodiesIsDrawnInTheirPartAlone) 
     EXPECT_FALSE(backend_.keepsFrames());
 }
 
+// At half the rate, a frame that could be drawn in part waits for the next one, whose part
+// covers what the frame on screen shows as well; a frame that must be drawn whole never waits.
+TEST_F(PartialRedrawTest, AtALowerRateThePartDrawnCoversTheFramesThatWaited) {
+    ASSERT_TRUE(renderer_->DrawIfChanged(kScreen));
+    left_->material->SetColor("_Color", {0, 1, 0, 1});
+    ASSERT_TRUE(renderer_->DrawIfChanged(kScreen));
+    ASSERT_TRUE(backend_.keepsFrames());
+    renderer_->SetPartInterval(2);
+
+    left_->object().SetLocalPosition({-2, 1.5f, 10});
+    EXPECT_FALSE(renderer_->DrawIfChanged(kScreen)) << "a part drawn the frame after the last one drawn";
+    left_->object().SetLocalPosition({-2, -1.5f, 10});
+    EXPECT_TRUE(renderer_->DrawIfChanged(kScreen));
+    EXPECT_EQ(backend_.parts(), 1);
+    EXPECT_TRUE(InLastPart({-2, 0, 10})) << "where the body is on screen";
+    EXPECT_TRUE(InLastPart({-2, -1.5f, 10}));
+
+    eye_->SetLocalEulerAngles({0, 5, 0});
+    EXPECT_TRUE(renderer_->DrawIfChanged(kScreen)) << "a whole frame waited";
+    EXPECT_EQ(backend_.frames(), 3);
+}
+
 }  // namespace

@@ -37,6 +37,11 @@ public:
     // picture of that frame the back end keeps (RenderBackend::DrawPart). Off by default, and
     // left off in the browser, whose canvas may be multisampled.
     void SetPartialRedraws(bool on);
+    // A frame that could be drawn in part is drawn only once `frames` frames have passed since
+    // the last one drawn (1, the default: every frame); those in between are not drawn, and the
+    // next part drawn covers their changes too. Whole frames never wait. A window lowers the
+    // rate of the little that moves while nobody touches the screen.
+    void SetPartInterval(int frames) { partInterval_ = frames; }
     // Frames DrawIfChanged drew in part since the renderer was made.
     std::uint64_t partsDrawn() const { return partsDrawn_; }
     // The list of the last frame built.
@@ -58,6 +63,8 @@ private:
     std::uint64_t drawnLayout_ = 0;
     bool keepingFrames_ = false;
     int wholeFramesInARow_ = 0;
+    int partInterval_ = 1;
+    int framesSinceDrawn_ = 0;
     std::uint64_t partsDrawn_ = 0;
 };
 
