@@ -3,7 +3,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <future>
 
 #include "InputRecorder.h"
 #include "RunnerExit.h"
@@ -47,10 +46,6 @@ WindowRunner::WindowRunner(RunnerOptions options, std::filesystem::path assets,
     : app_(std::move(options), std::move(assets), std::move(script)), window_(std::move(window)) {}
 
 int WindowRunner::Run() {
-    // The renderer's baked files are read and decoded while the window and its context open,
-    // which is most of the time to the first frame and leaves the other cores idle.
-    std::future<engine::platform::Renderer::BakedFiles> bakedFiles =
-        std::async(std::launch::async, &engine::platform::Renderer::BakedFiles::Load);
     std::unique_ptr<engine::platform::Window> window;
     try {
         engine::platform::WindowSettings settings;
@@ -66,8 +61,7 @@ int WindowRunner::Run() {
     const bool started = app_.Start([&](engine::Engine& engine) {
         engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
         renderer = std::make_unique<engine::platform::Renderer>(
-            engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330,
-            bakedFiles.get());
+            engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330);
         // A window keeps its last frame on screen, so a frame that changes in a few small bodies
         // (an idle menu's stars) is drawn in that part alone; uncapped runs draw whole frames.
         renderer->scene().SetPartialRedraws(!window_.uncapped);

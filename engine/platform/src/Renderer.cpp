@@ -14,24 +14,17 @@
 
 namespace engine::platform {
 
-Renderer::BakedFiles Renderer::BakedFiles::Load() {
-    BakedFiles files;
-    for (const std::filesystem::path& file : RenderContent::Global().bakedModels())
-        files.models.push_back(ModelData::Load(std::filesystem::path(DR_BAKED_DIR) / file));
-    files.font = FontData::Load(std::filesystem::path(DR_BAKED_DIR) / "Fonts/UiFont.json");
-    return files;
-}
-
-Renderer::Renderer(Engine& engine, GlslDialect dialect) : Renderer(engine, dialect, BakedFiles::Load()) {}
-
-Renderer::Renderer(Engine& engine, GlslDialect dialect, BakedFiles files)
+Renderer::Renderer(Engine& engine, GlslDialect dialect)
     : engine_(&engine),
       backend_(std::make_unique<GlBackend>(dialect)),
       scene_(std::make_unique<SceneRenderer>(engine, *backend_)) {
-    // The models' meshes keep their own names.
-    for (const ModelData& model : files.models)
+    // The game's models baked at build time; their meshes keep their own names.
+    for (const std::filesystem::path& file : RenderContent::Global().bakedModels()) {
+        const ModelData model = ModelData::Load(std::filesystem::path(DR_BAKED_DIR) / file);
         for (std::size_t i = 0; i < model.meshes.size(); ++i) scene_->meshes().Add(model.meshNames[i], model.meshes[i]);
-    scene_->SetFont(std::move(files.font));
+    }
+    // The glyph atlas of every text, baked from the font at build time.
+    scene_->SetFont(FontData::Load(std::filesystem::path(DR_BAKED_DIR) / "Fonts/UiFont.json"));
 }
 
 Renderer::~Renderer() = default;

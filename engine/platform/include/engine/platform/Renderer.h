@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "engine/platform/GlslDialect.h"
-#include "engine/render/FontData.h"
-#include "engine/render/ModelData.h"
 
 namespace engine {
 class Engine;
@@ -23,18 +21,7 @@ class GlBackend;
 // std::runtime_error when a shader or a built-in mesh or font cannot be made.
 class Renderer {
 public:
-    // What a renderer reads from the baked files before it can draw: the game's baked models
-    // (RenderContent) and the glyph atlas of every text. Reading needs no GL context, so a
-    // window reads them on a thread of their own while its context opens. Raises
-    // AssetFileError naming the file that cannot be read.
-    struct BakedFiles {
-        std::vector<ModelData> models;
-        FontData font;
-        static BakedFiles Load();
-    };
-
     explicit Renderer(Engine& engine, GlslDialect dialect = GlslDialect::Desktop330);
-    Renderer(Engine& engine, GlslDialect dialect, BakedFiles files);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
