@@ -19,7 +19,7 @@ constexpr int kLast = 126;
 constexpr float kPixelHeight = 48.0f;  // the size glyphs are sampled at
 constexpr int kPadding = 8;            // pixels of distance field around each glyph
 constexpr int kWidth = 1024;
-constexpr int kHeight = 512;
+constexpr int kHeight = 256;  // the printable ASCII glyphs take 229 rows at this size
 constexpr unsigned char kOnEdge = 128;
 // Distance in pixels to one step of the stored value: the field spans kPadding pixels each way.
 constexpr float kDistanceScale = static_cast<float>(kOnEdge) / kPadding;
