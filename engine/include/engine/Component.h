@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +67,8 @@ private:
     bool lastActivity_ = false;  // what OnActivityChanged last said
     bool indexed_ = false;       // listed in the scene's component index
     const std::vector<std::size_t>* indexSlots_ = nullptr;
+    // Where it stands in the index's list of each of its slots, while it is listed.
+    std::array<std::uint32_t, 6> indexPlaces_{};
 };
 
 }  // namespace engine
