@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/Engine.h"
@@ -66,6 +67,9 @@ void Scene::OnAttached(Component& component) {
     component.behaviour_ = dynamic_cast<Behaviour*>(&component);
     index_.Expect(component);
     components_.push_back(&component);
+    // Process-wide, so that a new scene's first attachment is never taken for an old one's.
+    static std::atomic<std::uint64_t> lastAttachStamp{0};
+    attachStamp_ = ++lastAttachStamp;
     Behaviour* behaviour = component.behaviour_;
     if (behaviour) {
         behaviours_.push_back(behaviour);

@@ -200,6 +200,10 @@ struct Playthrough {
     std::string report;
 };
 
+// What a window adds to each frame: drawing it. Made for the counted pass's engine, and gone
+// before it.
+using Drawing = std::function<std::function<void()>(engine::Engine&)>;
+
 // Plays the level-1 win the way the headless runner does, counting the allocations of every
 // frame from the one after the start button's to the one before the next-level button's: the
 // run, the squeeze, the fight, the knock-out, the reward, the success panel with its count-up
@@ -207,26 +211,11 @@ struct Playthrough {
 //
 // The counted win is a fresh install's first, and the process's second: the first pass, on a
 // home of its own, meets what a process makes once whatever it plays (the type registry's and
-// the library's own first-use tables).
-// What a window adds to each frame: drawing it. Made for the counted pass's engine, and gone
-// before it.
-using Drawing = std::function<std::function<void()>(engine::Engine&)>;
-
-//
-// With `wins` at 2 the same engine plays level 1 again after its first win (the level list
-// loops back to it), and only the second win is counted: a window's renderer makes its room
-// for each screen (the run, the fight, the panel) the first time it shows one.
-Playthrough PlayLevelOneWin(bool withTrace, const Drawing& drawing = {}, int wins = 1) {
+// the library's own first-use tables). A window's drawing, when given, is made for the
+// counted pass's engine only, so its renderer's first win is the counted one.
+Playthrough PlayLevelOneWin(bool withTrace, const Drawing& drawing = {}) {
     const auto scriptFile = std::filesystem::path(DR_TEST_DATA_DIR) / "allocation/win_level1_reward.txt";
-    const std::vector<ScriptCommand> oneWin = ScriptParser::ParseFile(scriptFile);
-    std::vector<ScriptCommand> script;
-    constexpr double kWinSeconds = 33.0;  // the menu is back a second after the next-level press
-    for (int win = 0; win < wins; ++win)
-        for (ScriptCommand command : oneWin) {
-            if (command.kind == ScriptCommand::Kind::Quit && win + 1 < wins) continue;
-            command.time += win * kWinSeconds;
-            script.push_back(command);
-        }
+    const std::vector<ScriptCommand> script = ScriptParser::ParseFile(scriptFile);
     double startAt = 0.0, nextLevelAt = 0.0;
     for (const ScriptCommand& command : script) {
         if (command.kind != ScriptCommand::Kind::Press) continue;
@@ -270,10 +259,6 @@ Playthrough PlayLevelOneWin(bool withTrace, const Drawing& drawing = {}, int win
             if (const auto* countUp = engine.scene().FindFirst<Ostrale::Core::UI::RewardCountUp>())
                 countUpSeconds = countUp->duration;
             currentFrame = engine.time().frameCount() + 1;
-            // The next level after the last one is the first: so the next-level press builds
-            // level 1 again.
-            if (success.reachedAt >= 0.0 && now < nextLevelAt - kWinSeconds)
-                engine.preferences().SetInt("levelindex", -1);
             const bool counts = now > startAt + 0.05 && now < nextLevelAt;
             frames += counts;
             counting = counted && counts;
@@ -283,7 +268,7 @@ Playthrough PlayLevelOneWin(bool withTrace, const Drawing& drawing = {}, int win
             if (const engine::SceneObject* coins = engine.scene().FindByName("CoinParticle"); counts && coins)
                 coinEffectSeen = coinEffectSeen || coins->activeInHierarchy();
         }
-        EXPECT_GE(success.reachedAt, nextLevelAt - kWinSeconds) << "the script no longer wins level 1";
+        EXPECT_GE(success.reachedAt, 0.0) << "the script no longer wins level 1";
         EXPECT_LT(success.reachedAt + countUpSeconds, nextLevelAt) << "the count-up is not over when the counting ends";
         EXPECT_TRUE(coinEffectSeen) << "the success panel's coin effect is not among the counted frames";
         if (auto* state = Ostrale::Core::States::LevelSuccessState::Instance())
@@ -327,9 +312,9 @@ TEST(FrameAllocation, LevelOneWinAllocatesNothingOnceRunning) {
 #ifdef DR_WINDOW_ALLOCATION
 // The window's frame: the same game frames, each drawn (the draw list, the renderer, the GL
 // back end) and presented, in SDL's offscreen window so that it runs without a display. The
-// second level-1 win of the window is counted: the first shows each screen for the first time,
-// and the draw list and the back end's buffers grow to it then, once a process. Only our C++
-// allocations count: the GL driver's memory is its own business.
+// window's first win is counted, so each screen's first showing (the run, the fight, the panel
+// and its coins) must find its room made. Only our C++ allocations count: the GL driver's
+// memory is its own business.
 TEST(FrameAllocation, LevelOneInTheWindowDrawsWithoutAllocating) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::unique_ptr<engine::platform::Window> window;
@@ -346,7 +331,7 @@ TEST(FrameAllocation, LevelOneInTheWindowDrawsWithoutAllocating) {
             window->Present();
         });
     };
-    const Playthrough run = PlayLevelOneWin(false, drawing, 2);
+    const Playthrough run = PlayLevelOneWin(false, drawing);
     EXPECT_GT(run.countedFrames, 900) << "the counted stretch no longer covers the win";
     EXPECT_EQ(run.allocations, 0) << "the first ones:" << run.report;
     std::printf("window frames: %d counted, %lld allocations of ours, %lld in the GL driver\n", run.countedFrames,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,13 @@ public:
         return index_.Active<T>().front();
     }
 
+    // Every component attached to the scene, active or not, in the order they were attached
+    // (destroyed ones until the end of their frame). Not for per-frame searches: a system that
+    // makes room ahead for all the scene holds (the renderer's draw list) walks it when
+    // attachStamp() moved on, which it does with every attachment and differs between scenes.
+    const std::vector<Component*>& components() const { return components_; }
+    std::uint64_t attachStamp() const { return attachStamp_; }
+
     // While a batch is open, creation callbacks of new behaviours wait; closing the last
     // batch runs them in the order the behaviours were added. Loading a file uses this so
     // that every field is set before any behaviour's creation runs.
@@ -129,6 +137,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;
+    std::uint64_t attachStamp_ = 0;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> ticked_[3];  // physics, frame, late: the behaviours overriding each
     ComponentIndex index_;

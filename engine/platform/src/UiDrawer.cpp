@@ -170,6 +170,8 @@ UiDrawer::~UiDrawer() {
 void UiDrawer::Draw(const DrawList& list) {
     if (list.uiQuads.empty()) return;
     vertices_.clear();
+    // As much room as the list has, which the front end makes for all the scene's UI ahead.
+    vertices_.reserve(6 * list.uiQuads.capacity());
     for (const UiQuad& q : list.uiQuads) {
         const auto fill = static_cast<float>(q.fill);
         const auto corner = [&](float u, float v) {

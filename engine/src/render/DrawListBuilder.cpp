@@ -115,6 +115,7 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     particleRuns_.clear();
     SetUpView(viewportSize, out);
     const Scene& scene = engine_->scene();
+    if (scene.attachStamp() != roomStamp_) MakeRoom(scene, out);
     // The UI first, so the world's particles know which emitters live on a canvas.
     for (const Canvas* canvas : scene.Active<Canvas>())
         if (!UnderAnotherCanvas(canvas->object(), types_.canvas)) VisitUi(canvas->object(), canvas->drawOrder);
@@ -172,6 +173,45 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
         if (item.text) AddText(*item.text, out);
         if (item.particles) AddCanvasParticles(*item.particles, out);
     }
+}
+
+// The most a frame can draw of the UI and of particles, were everything the scene holds shown
+// at once: its images, its texts' glyphs, and each emitter's whole limit, in canvas pixels or
+// in the world by where it lives. A text's room is that of its longest likely content rather
+// than of what it says now, as numbers count up in play; a longer one grows the list once.
+void DrawListBuilder::MakeRoom(const Scene& scene, DrawList& out) {
+    constexpr std::size_t kTextRoom = 32;
+    roomStamp_ = scene.attachStamp();
+    std::size_t elements = 0, uiQuads = 0, particles = 0, emitters = 0, largestLimit = 0;
+    for (const Component* c : scene.components()) {
+        const TypeInfo* type = c->typeInfo();
+        if (c->destroyed() || !type) continue;
+        if (type == types_.image) {
+            ++elements;
+            ++uiQuads;
+        } else if (type == types_.text) {
+            ++elements;
+            uiQuads += std::max(static_cast<const Text*>(c)->text.size(), kTextRoom);
+        } else if (type == types_.particles) {
+            const auto limit = static_cast<std::size_t>(std::max(static_cast<const ParticleEmitter*>(c)->particleLimit, 0));
+            largestLimit = std::max(largestLimit, limit);
+            ++emitters;
+            bool onCanvas = false;
+            for (const SceneObject* up = &c->object(); up && !onCanvas; up = up->parent())
+                onCanvas = up->FindComponent<Canvas>() != nullptr;
+            if (onCanvas) {
+                ++elements;
+                uiQuads += limit;
+            } else {
+                particles += limit;
+            }
+        }
+    }
+    uiItems_.reserve(elements);
+    canvasEmitters_.reserve(emitters);
+    if (particleScratch_.size() < largestLimit) particleScratch_.resize(largestLimit);
+    out.uiQuads.reserve(uiQuads);
+    out.particles.reserve(particles);
 }
 
 // A stable radix sort on the 64-bit keys, a byte at a time from the lowest, skipping bytes all

@@ -22,6 +22,7 @@ class MeshDrawer;
 class MeshRegistry;
 class ModelDrawer;
 class ParticleEmitter;
+class Scene;
 class SceneObject;
 class Text;
 class WorldText;
@@ -40,7 +41,9 @@ struct TypeInfo;
 // are culled. Each kept body gets a sort key (pass, mesh, texture, depth): opaque ones group
 // by mesh and texture and run front to back inside each group, so one draw call serves every
 // copy of a mesh whatever its colour; see-through ones run back to front. Every buffer keeps
-// its capacity, so a steady scene builds its list without allocating. Texts in the world sort
+// its capacity, so a steady scene builds its list without allocating, and room is made ahead
+// for every element, emitter and text the scene holds, shown yet or not: a screen's first
+// showing (the reward's panel and its coins) allocates nothing either. Texts in the world sort
 // among the see-through bodies by depth, so a label behind a pane of glass is drawn before the
 // glass.
 //
@@ -85,6 +88,9 @@ private:
     // Where the material's slot values are in this frame's list, written on its first use.
     std::uint32_t SlotsOf(const Material& material, const SceneObject& user, DrawList& out);
 
+    // Room in the list and in the builder's own buffers for everything the scene holds, active
+    // or not, made when something was attached since the last look.
+    void MakeRoom(const Scene& scene, DrawList& out);
     void SetUpView(glm::ivec2 viewportSize, DrawList& out);
     void SortItems();
     void VisitUi(const SceneObject& object, int canvasOrder);
@@ -117,6 +123,7 @@ private:
     const FontData* font_ = nullptr;
     int fontTexture_ = -1;
     std::uint64_t frameStamp_ = 0;
+    std::uint64_t roomStamp_ = 0;  // the scene's attach stamp when room was last made
     glm::vec4 planes_[6];
     glm::vec3 eye_{0.0f};
     glm::vec3 forward_{0.0f, 0.0f, 1.0f};
