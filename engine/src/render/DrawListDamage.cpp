@@ -59,6 +59,7 @@ bool DrawListDamage::Between(const DrawList& before, const DrawList& after, cons
     Box box;
     for (const DrawBatch& batch : after.batches) {
         if (batch.pass != DrawPass::Opaque && batch.pass != DrawPass::Transparent) continue;
+        if (batch.mesh < 0) return false;  // nothing to bound it by
         const bool clocked = clockMoved && batch.program >= 0;
         const Bounds& local = meshes.bounds(batch.mesh);
         for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
