@@ -213,22 +213,22 @@ void main() {
 }
 )";
 
-// A soft round dot, or the emitter's picture upright (its top row at the quad's top), tinted.
+// A soft round dot, or (with PICTURED) the emitter's picture upright (its top row at the
+// quad's top), tinted: two programs, as software GL would fetch the picture for dots too.
 const char* kParticleFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
 uniform sampler2D uPicture;
-uniform int uPictured;
 out vec4 fragColor;
 void main() {
-    if (uPictured != 0) {
-        fragColor = vColor * texture(uPicture, vec2(vLocal.x * 0.5 + 0.5, 0.5 - vLocal.y * 0.5));
-        if (fragColor.a < 0.01) discard;
-        return;
-    }
+#ifdef PICTURED
+    fragColor = vColor * texture(uPicture, vec2(vLocal.x * 0.5 + 0.5, 0.5 - vLocal.y * 0.5));
+    if (fragColor.a < 0.01) discard;
+#else
     float r = dot(vLocal, vLocal);
     if (r > 1.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * r));
+#endif
 }
 )";
 
@@ -341,14 +341,18 @@ ShaderProgram& SceneDrawer::TextProgram() {
     return *textProgram_;
 }
 
-ShaderProgram& SceneDrawer::ParticleProgram() {
-    if (!particleProgram_) {
-        particleProgram_ = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, kParticleFragment);
-        particleUniforms_ = {particleProgram_->Uniform("uViewProjection"), particleProgram_->Uniform("uRight"),
-                             particleProgram_->Uniform("uUp"), particleProgram_->Uniform("uPicture"),
-                             particleProgram_->Uniform("uPictured")};
+SceneDrawer::ParticleProgramSlot& SceneDrawer::ParticleProgram(bool pictured) {
+    ParticleProgramSlot& slot = particlePrograms_[pictured ? 1 : 0];
+    if (!slot.program) {
+        const std::string fragment = std::string(pictured ? "#define PICTURED\n" : "") + kParticleFragment;
+        slot.program = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, fragment.c_str());
+        slot.viewProjection = slot.program->Uniform("uViewProjection");
+        slot.right = slot.program->Uniform("uRight");
+        slot.up = slot.program->Uniform("uUp");
+        slot.program->Use();
+        glUniform1i(slot.program->Uniform("uPicture"), 0);
     }
-    return *particleProgram_;
+    return slot;
 }
 
 void SceneDrawer::MakePrograms() {
@@ -356,7 +360,8 @@ void SceneDrawer::MakePrograms() {
     MeshProgram(true);
     SkyProgram();
     TextProgram();
-    ParticleProgram();
+    ParticleProgram(false);
+    ParticleProgram(true);
     glUseProgram(0);
 }
 
@@ -540,16 +545,15 @@ void SceneDrawer::DrawParticles(const std::vector<ParticleInstance>& quads, cons
                           Offset(first + offsetof(ParticleInstance, position)));
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                           Offset(first + offsetof(ParticleInstance, color)));
-    ParticleProgram().Use();
-    glUniform1i(particleUniforms_.picture, 0);
-    glUniform1i(particleUniforms_.pictured, batch.texture >= 0 ? 1 : 0);
+    const ParticleProgramSlot& program = ParticleProgram(batch.texture >= 0);
+    program.program->Use();
     if (batch.texture >= 0) textures_->Bind(batch.texture, 0);
     const glm::mat4 viewProjection = list.projection * list.view;
-    glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 right = flat ? glm::vec3(1, 0, 0) : list.cameraRight;
     const glm::vec3 up = flat ? glm::vec3(0, 0, 1) : list.cameraUp;
-    glUniform3fv(particleUniforms_.right, 1, glm::value_ptr(right));
-    glUniform3fv(particleUniforms_.up, 1, glm::value_ptr(up));
+    glUniform3fv(program.right, 1, glm::value_ptr(right));
+    glUniform3fv(program.up, 1, glm::value_ptr(up));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.count));
 }
 

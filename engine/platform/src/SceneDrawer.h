@@ -52,7 +52,12 @@ private:
     BodyProgram& MeshProgram(bool textured);
     ShaderProgram& SkyProgram();
     ShaderProgram& TextProgram();
-    ShaderProgram& ParticleProgram();
+    // Soft round dots, or pictures.
+    struct ParticleProgramSlot {
+        std::unique_ptr<ShaderProgram> program;
+        GLint viewProjection = -1, right = -1, up = -1;
+    };
+    ParticleProgramSlot& ParticleProgram(bool pictured);
     // Makes it current, with this frame's view, light and fog.
     void Use(BodyProgram& program, const DrawList& list);
     void DrawSky(const DrawList& list);
@@ -88,13 +93,10 @@ private:
     // texturedMeshProgram_.
     std::unique_ptr<ShaderProgram> skyProgram_;
     std::unique_ptr<ShaderProgram> textProgram_;
-    std::unique_ptr<ShaderProgram> particleProgram_;
+    ParticleProgramSlot particlePrograms_[2];
     struct {
         GLint viewProjection, atlas;
     } textUniforms_;
-    struct {
-        GLint viewProjection, right, up, picture, pictured;
-    } particleUniforms_;
     struct {
         GLint inverseViewProjection, cameraPosition, top, horizon, bottom, exponent, split;
     } skyUniforms_;
