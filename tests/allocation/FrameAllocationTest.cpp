@@ -38,6 +38,7 @@
 #include <memory>
 
 #include "engine/platform/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/platform/Window.h"
 #endif
 
@@ -310,8 +311,9 @@ TEST(FrameAllocation, LevelOneWinAllocatesNothingOnceRunning) {
 }
 
 #ifdef DR_WINDOW_ALLOCATION
-// The window's frame: the same game frames, each drawn (the draw list, the renderer, the GL
-// back end) and presented, in SDL's offscreen window so that it runs without a display. The
+// The window's frame: the same game frames, drawn as the window draws them (the draw list, the
+// renderer, the GL back end; only frames that changed, in part where only a few bodies did) and
+// presented, in SDL's offscreen window so that it runs without a display. The
 // window's first win is counted, so each screen's first showing (the run, the fight, the panel
 // and its coins) must find its room made. Only our C++ allocations count: the GL driver's
 // memory is its own business.
@@ -326,9 +328,10 @@ TEST(FrameAllocation, LevelOneInTheWindowDrawsWithoutAllocating) {
     const Drawing drawing = [&](engine::Engine& engine) {
         engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
         auto renderer = std::make_shared<engine::platform::Renderer>(engine);
+        // As the window draws: frames that changed, in part where only a few bodies did.
+        renderer->scene().SetPartialRedraws(true);
         return std::function<void()>([renderer, &window] {
-            renderer->Draw(window->drawableSize());
-            window->Present();
+            if (renderer->DrawIfChanged(window->drawableSize())) window->Present();
         });
     };
     const Playthrough run = PlayLevelOneWin(false, drawing);

@@ -12,6 +12,26 @@ constexpr long long kLargestPartShare = 2;
 // Frames kept are let go after this many whole frames in a row (a second at 30 frames a
 // second): in play every frame changes wholesale and the kept picture would only cost memory.
 constexpr int kWholeFramesBeforeRelease = 30;
+
+// Copies a list into one that keeps the room the list has made (DrawListBuilder makes it when
+// something is attached), so the copy allocates only when the list itself did: a vector copied
+// into one with room enough reuses it.
+template <typename T>
+void MakeRoom(const std::vector<T>& from, std::vector<T>& to) {
+    if (to.capacity() < from.capacity()) to.reserve(from.capacity());
+}
+
+void KeepCopy(const DrawList& from, DrawList& to) {
+    MakeRoom(from.instances, to.instances);
+    MakeRoom(from.particles, to.particles);
+    MakeRoom(from.shadows, to.shadows);
+    MakeRoom(from.textVertices, to.textVertices);
+    MakeRoom(from.uiQuads, to.uiQuads);
+    MakeRoom(from.slotWrites, to.slotWrites);
+    MakeRoom(from.batches, to.batches);
+    to = from;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(Engine& engine, RenderBackend& backend)
@@ -65,7 +85,7 @@ bool SceneRenderer::DrawIfChanged(glm::ivec2 viewportSize) {
             }
             backend_->Draw(list_);
         }
-        drawn_ = list_;
+        KeepCopy(list_, drawn_);
         drawnLayout_ = layout;
     } else {
         backend_->Draw(list_);
