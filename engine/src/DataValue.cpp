@@ -22,9 +22,9 @@ DataValue DataValue::Object() {
     return object;
 }
 
-DataValue DataValue::ReferenceTo(int slot, long long id, std::string path) {
+DataValue DataValue::ReferenceTo(int slot, long long id, std::string path, int pathNumber) {
     DataValue reference;
-    reference.value_ = Reference{slot, id, std::move(path)};
+    reference.value_ = Reference{slot, id, std::move(path), pathNumber};
     return reference;
 }
 
@@ -68,6 +68,7 @@ const std::string& DataValue::AsString() const {
 int DataValue::ReferenceSlot() const { return std::get<Reference>(value_).slot; }
 long long DataValue::ReferenceId() const { return std::get<Reference>(value_).id; }
 const std::string& DataValue::ReferencePath() const { return std::get<Reference>(value_).path; }
+int DataValue::ReferencePathNumber() const { return std::get<Reference>(value_).pathNumber; }
 
 std::size_t DataValue::Size() const {
     if (const auto* items = std::get_if<std::vector<DataValue>>(&value_)) return items->size();

@@ -13,7 +13,7 @@ namespace engine {
 // instance is built.
 class DescriptionCompiler::References : public ReferenceContext {
 public:
-    explicit References(const std::unordered_map<long long, int>& slots) : slots_(slots) {}
+    References(const std::unordered_map<long long, int>& slots, int& paths) : slots_(slots), paths_(paths) {}
 
     void Compile(DataValue& reference) const override {
         if (reference.IsNull() || reference.IsReference()) return;
@@ -33,11 +33,13 @@ public:
         }
         auto it = slots_.find(id);
         if (it == slots_.end()) Fail("refers to object id " + std::to_string(id) + ", which this file does not have");
-        reference = DataValue::ReferenceTo(it->second, id, std::move(path));
+        const int number = path.empty() ? -1 : paths_++;
+        reference = DataValue::ReferenceTo(it->second, id, std::move(path), number);
     }
 
 private:
     const std::unordered_map<long long, int>& slots_;
+    int& paths_;
 };
 
 namespace {
@@ -85,9 +87,11 @@ void DescriptionCompiler::Fail(const std::string& object, const std::string& fie
 }
 
 void DescriptionCompiler::CompileReferences() {
-    References references(slots_);
+    int paths = 0;
+    References references(slots_, paths);
     references.file = display_;
     for (ObjectDescription& object : file_.objects) CompileReferences(object, references);
+    file_.referencePaths.resize(static_cast<std::size_t>(paths));
 }
 
 void DescriptionCompiler::CompileReferences(ObjectDescription& object, References& references) {

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/ComponentIndex.h"
 #include "engine/DataError.h"
 #include "engine/Engine.h"
 #include "engine/FieldTraits.h"
@@ -10,21 +11,27 @@
 
 namespace engine {
 
-// Reads fields of one file. Its references were compiled to slots of the file's objects
-// (DescriptionCompiler), and every object is made before any field is read, so a reference is
-// one load from the scope's table; only a path below it, into a template instance, is followed.
+// Reads fields of one file after another. References were compiled to slots of the file's
+// objects (DescriptionCompiler), and every object is made before any field is read, so a
+// reference is one load from the scope's table; a path below it, into a template instance,
+// is one more, once the first build found where it leads.
 class ObjectBuilder::ScopeContext : public ReadContext {
 public:
-    explicit ScopeContext(const Scope& scope) : scope_(scope) {}
+    explicit ScopeContext(const ObjectBuilder& builder) : builder_(builder) {}
+    void SetScope(const Scope& scope) { scope_ = &scope; }
 
     SceneObject* ResolveObject(const DataValue& reference) const override {
         if (reference.IsNull()) return nullptr;
         if (!reference.IsReference()) Fail("expected an object id or null, found " + std::string(reference.KindName()));
-        SceneObject* object = scope_.objects[static_cast<std::size_t>(reference.ReferenceSlot())];
+        const auto slot = static_cast<std::size_t>(reference.ReferenceSlot());
+        SceneObject* object = scope_->slots[slot].object;
         assert(object && "every object of the file is made before its fields are read");
         const std::string& path = reference.ReferencePath();
         if (path.empty()) return object;
-        SceneObject* target = object->FindChild(path);
+        const auto number = static_cast<std::size_t>(reference.ReferencePathNumber());
+        assert(number < scope_->description->referencePaths.size());
+        SceneObject* target =
+            builder_.FollowPath(scope_->slots[slot].place, path, scope_->description->referencePaths[number]);
         if (!target)
             Fail("refers to '" + path + "' below object id " + std::to_string(reference.ReferenceId()) +
                  ", which does not exist");
@@ -32,21 +39,28 @@ public:
     }
 
 private:
-    const Scope& scope_;
+    const ObjectBuilder& builder_;
+    const Scope* scope_ = nullptr;
 };
 
-ObjectBuilder::ObjectBuilder(Engine& engine, Scene& scene, std::string displayFile) : engine_(engine), scene_(scene) {
-    scopes_.push_back(Scope{std::move(displayFile), {}});
-}
+ObjectBuilder::ObjectBuilder(Engine& engine, Scene& scene, std::string displayFile)
+    : engine_(engine),
+      scene_(scene),
+      displayFile_(std::move(displayFile)),
+      edition_(engine.resources().templateEdition_) {}
 
 void ObjectBuilder::Fail(const Scope& scope, const std::string& object, const std::string& field,
                          const std::string& problem) const {
-    throw DataError(scope.file, object, field, problem);
+    throw DataError(*scope.file, object, field, problem);
+}
+
+ObjectBuilder::Scope& ObjectBuilder::OpenScope(const std::string& file, const FileDescription& description) {
+    return scopes_.emplace_back(
+        Scope{&file, &description, std::vector<Slot>(static_cast<std::size_t>(description.slots))});
 }
 
 void ObjectBuilder::BuildScene(const FileDescription& file) {
-    Scope& scope = scopes_.front();
-    scope.objects.assign(static_cast<std::size_t>(file.slots), nullptr);
+    Scope& scope = OpenScope(displayFile_, file);
     try {
         for (const ObjectDescription& object : file.objects) CreateTree(object, nullptr, scope);
         ApplyFields();
@@ -57,8 +71,7 @@ void ObjectBuilder::BuildScene(const FileDescription& file) {
 }
 
 SceneObject& ObjectBuilder::BuildTemplate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
-    Scope& scope = scopes_.front();
-    scope.objects.assign(static_cast<std::size_t>(objectTemplate.description().slots), nullptr);
+    Scope& scope = OpenScope(displayFile_, objectTemplate.description());
     try {
         SceneObject& root = CreateTree(objectTemplate.description().objects.front(), parent, scope);
         ApplyFields();
@@ -75,8 +88,9 @@ void ObjectBuilder::DestroyCreated() {
     created_.clear();
 }
 
-void ObjectBuilder::KeepSlot(const ObjectDescription& description, SceneObject& object, Scope& scope) {
-    if (description.slot >= 0) scope.objects[static_cast<std::size_t>(description.slot)] = &object;
+void ObjectBuilder::KeepSlot(const ObjectDescription& description, SceneObject& object, std::size_t place,
+                             Scope& scope) {
+    if (description.slot >= 0) scope.slots[static_cast<std::size_t>(description.slot)] = {&object, place};
 }
 
 SceneObject& ObjectBuilder::CreateTree(const ObjectDescription& description, SceneObject* parent, Scope& scope) {
@@ -98,7 +112,7 @@ SceneObject& ObjectBuilder::CreateTree(const ObjectDescription& description, Sce
         object = &scene_.CreateObject(description.name, parent);
         created_.emplace_back(object);
         ApplyPlacement(*object, description);
-        KeepSlot(description, *object, scope);
+        KeepSlot(description, *object, created_.size() - 1, scope);
         AddComponents(*object, description, scope);
     }
     for (const ObjectDescription& child : description.children) CreateTree(child, object, scope);
@@ -107,23 +121,27 @@ SceneObject& ObjectBuilder::CreateTree(const ObjectDescription& description, Sce
 
 SceneObject& ObjectBuilder::CreateTemplateInstance(const ObjectDescription& description, SceneObject* parent,
                                                    Scope& scope) {
-    ReadContext context;
-    context.file = scope.file;
-    context.objectName = description.name;
-    context.field = "template";
-    context.resources = &engine_.resources();
-    TemplateRef nested = engine_.resources().LoadTemplate(description.templatePath, &context);
+    // The store keeps a template for the engine's life and a hot reload changes it in place,
+    // so the one the first build found stays the one to copy.
+    if (!description.nested) {
+        ReadContext context;
+        context.file = *scope.file;
+        context.objectName = description.name;
+        context.field = "template";
+        context.resources = &engine_.resources();
+        description.nested = engine_.resources().LoadTemplate(description.templatePath, &context);
+    }
+    const ObjectTemplate& nested = *description.nested;
 
     // The template's own ids live in a scope of their own.
-    scopes_.push_back(
-        Scope{nested->resourcePath(), std::vector<SceneObject*>(static_cast<std::size_t>(nested->description().slots))});
-    Scope& inner = scopes_.back();
-    SceneObject& root = CreateTree(nested->description().objects.front(), parent, inner);
+    Scope& inner = OpenScope(nested.resourcePath(), nested.description());
+    const std::size_t rootPlace = created_.size();
+    SceneObject& root = CreateTree(nested.description().objects.front(), parent, inner);
     if (description.named) root.SetName(description.name);
     ApplyPlacement(root, description);
-    KeepSlot(description, root, scope);
+    KeepSlot(description, root, rootPlace, scope);
     AddComponents(root, description, scope);
-    AddOverrides(root, description, scope);
+    AddOverrides(root, rootPlace, description, scope);
     return root;
 }
 
@@ -137,26 +155,63 @@ void ObjectBuilder::ApplyPlacement(SceneObject& object, const ObjectDescription&
 
 void ObjectBuilder::AddComponents(SceneObject& object, const ObjectDescription& description, const Scope& scope) {
     for (const ComponentDescription& entry : description.components) {
-        std::unique_ptr<Reflected> made = entry.type->create();
-        auto* component = dynamic_cast<Component*>(made.get());
-        if (!component) Fail(scope, object.name(), entry.where + ".type", "'" + entry.type->name + "' is not a component type");
-        made.release();
-        object.Attach(std::unique_ptr<Component>(component));
+        // The compiler let only registered component types through, and a component type's
+        // maker makes that type.
+        assert(entry.type->kind == TypeInfo::Kind::Component);
+        std::unique_ptr<Component> made(static_cast<Component*>(entry.type->create().release()));
+        Component* component = made.get();
+        if (entry.indexSlots) {
+            object.Attach(std::move(made), *entry.type, *entry.indexSlots);
+        } else {
+            object.Attach(std::move(made));
+            entry.indexSlots = &ComponentIndex::SlotsOf(*component);
+        }
         if (entry.enabled) component->SetEnabled(*entry.enabled);
         if (!entry.fields.empty()) pending_.push_back({component, &entry.fields, &scope, object.name()});
     }
 }
 
-void ObjectBuilder::AddOverrides(SceneObject& root, const ObjectDescription& description, const Scope& scope) {
+int ObjectBuilder::PlaceAfter(std::size_t from, const SceneObject& object) const {
+    for (std::size_t place = from; place < created_.size(); ++place)
+        if (created_[place].Get() == &object) return static_cast<int>(place - from);
+    return -1;
+}
+
+SceneObject* ObjectBuilder::FollowPath(std::size_t from, const std::string& path, ResolvedPath& resolved) const {
+    // A description builds the same objects in the same order every time; should that ever
+    // not hold, the path is followed by name again rather than to a wrong place.
+    const std::size_t place = from + static_cast<std::size_t>(resolved.object);
+    if (resolved.object >= 0 && resolved.edition == edition_ && place < created_.size()) return created_[place].Get();
+    SceneObject* start = created_[from].Get();
+    SceneObject* target = path.empty() ? start : start->FindChild(path);
+    if (target) {
+        resolved.object = PlaceAfter(from, *target);
+        resolved.component = -1;
+        resolved.edition = edition_;
+    }
+    return target;
+}
+
+void ObjectBuilder::AddOverrides(SceneObject& root, std::size_t rootPlace, const ObjectDescription& description,
+                                 const Scope& scope) {
     for (const OverrideDescription& entry : description.overrides) {
-        SceneObject* target = entry.path.empty() ? &root : root.FindChild(entry.path);
+        ResolvedPath& resolved = entry.resolved;
+        const bool known = resolved.object >= 0 && resolved.edition == edition_ && resolved.component >= 0;
+        SceneObject* target = FollowPath(rootPlace, entry.path, resolved);
         if (!target) Fail(scope, root.name(), entry.where + ".path", "the template has no object at '" + entry.path + "'");
         Component* component = nullptr;
-        for (const auto& c : target->components())
-            if (entry.type && c->typeInfo() == entry.type) {
-                component = c.get();
-                break;
-            }
+        const auto& components = target->components();
+        const auto at = static_cast<std::size_t>(resolved.component);
+        if (known && at < components.size() && components[at]->typeInfo() == entry.type) {
+            component = components[at].get();
+        } else {
+            for (std::size_t i = 0; i < components.size(); ++i)
+                if (entry.type && components[i]->typeInfo() == entry.type) {
+                    component = components[i].get();
+                    if (resolved.object >= 0) resolved.component = static_cast<int>(i);
+                    break;
+                }
+        }
         if (!component)
             Fail(scope, root.name(), entry.where + ".component",
                  "the object '" + target->name() + "' of the template has no component '" + entry.typeName + "'");
@@ -165,11 +220,13 @@ void ObjectBuilder::AddOverrides(SceneObject& root, const ObjectDescription& des
 }
 
 void ObjectBuilder::ApplyFields() {
+    // One context for all: its strings keep their room from one component to the next.
+    ScopeContext context(*this);
+    context.resources = &engine_.resources();
     for (const PendingFields& pending : pending_) {
-        ScopeContext context(*pending.scope);
-        context.file = pending.scope->file;
+        context.SetScope(*pending.scope);
+        context.file = *pending.scope->file;
         context.objectName = pending.objectName;
-        context.resources = &engine_.resources();
         for (const FieldValue& value : *pending.fields) {
             context.field = value.key;
             value.field->read(static_cast<Reflected*>(pending.component), value.value, context);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/DataValue.h"
+#include "engine/ObjectTemplate.h"
 
 namespace engine {
 
@@ -17,6 +19,23 @@ struct TypeInfo;
 // objects turned into slots. Building objects from it does no look-up by name or id and no
 // structural check; what can only fail against built objects (field values, override paths,
 // the component a reference needs) is tried by the check build the store makes at load.
+//
+// What depends on the templates a file nests (which template an instance copies, where a path
+// below an instance leads, the index slots of a component's type) is found by the file's first
+// build and kept here, so every later copy is built by index with no look-up by name or type.
+// A build's objects are numbered in the order it creates them, which is the same for every
+// build of one description: an object, then its subtree (for an instance, the nested
+// template's objects, then the instance's own children). A path is kept as a target's place in
+// that order, counted from the object the path starts at; a hot reload of any template moves
+// the store's template edition on, and what was found before it is found again.
+
+// Where a path below an object of the build leads, and for an override the place of the
+// component it changes among its target's components.
+struct ResolvedPath {
+    int object = -1;  // -1: not found yet
+    int component = -1;
+    std::uint64_t edition = 0;
+};
 
 // One field to set: resolved, with its value as the file gave it, except that the object
 // references in it are compiled (DataValue::Kind::Reference).
@@ -31,6 +50,7 @@ struct ComponentDescription {
     std::optional<bool> enabled;
     std::string where;  // "components[1]", for errors of its fields
     std::vector<FieldValue> fields;
+    mutable const std::vector<std::size_t>* indexSlots = nullptr;  // of `type`, found once
 };
 
 // Field changes to a component inside a template instance, by path below the instance root.
@@ -41,6 +61,7 @@ struct OverrideDescription {
     std::string where;   // "overrides[0]"
     std::string target;  // the object its field errors name: the last step of the path
     std::vector<FieldValue> fields;  // resolved against typeName's registered type
+    mutable ResolvedPath resolved;
 };
 
 struct ObjectDescription {
@@ -53,6 +74,7 @@ struct ObjectDescription {
     // slot, and a build keeps the objects it made in a table of FileDescription::slots.
     int slot = -1;
     std::string templatePath;  // set for a template instance
+    mutable TemplateRef nested;  // templatePath's template, loaded by the first build
     std::vector<ComponentDescription> components;
     std::vector<OverrideDescription> overrides;
     std::vector<ObjectDescription> children;
@@ -63,6 +85,8 @@ struct FileDescription {
     std::string display;  // the file name for errors
     int slots = 0;        // objects with an id
     std::vector<ObjectDescription> objects;
+    // One for each reference with a path, by DataValue::ReferencePathNumber.
+    mutable std::vector<ResolvedPath> referencePaths;
 };
 
 }  // namespace engine

@@ -212,12 +212,14 @@ std::string ResourceStore::Reload(std::string_view path) {
             }
             ObjectTemplate& live = *found->second;
             live.SwapContent(*fresh);
+            ++templateEdition_;
             try {
                 // Overrides of templates that nest it may name objects it no longer has.
                 for (const auto& [other, loaded] : templates_)
                     if (other != path && loaded->loaded()) CheckTemplate(*loaded, DisplayName(other));
             } catch (...) {
                 live.SwapContent(*fresh);
+                ++templateEdition_;
                 throw;
             }
         } else if (auto scene = scenes_.find(path); scene != scenes_.end()) {

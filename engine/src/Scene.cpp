@@ -61,10 +61,11 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     return object;
 }
 
-void Scene::OnAttached(Component& component) {
-    component.type_ = TypeRegistry::Global().Of(component);
-    component.indexSlots_ = &ComponentIndex::SlotsOf(component);
-    component.behaviour_ = dynamic_cast<Behaviour*>(&component);
+void Scene::OnAttached(Component& component, const TypeInfo* type, const std::vector<std::size_t>* indexSlots) {
+    assert(!type || type == TypeRegistry::Global().Of(component));
+    component.type_ = type ? type : TypeRegistry::Global().Of(component);
+    component.indexSlots_ = indexSlots ? indexSlots : &ComponentIndex::SlotsOf(component);
+    component.behaviour_ = component.AsBehaviour();
     index_.Expect(component);
     components_.push_back(&component);
     // Process-wide, so that a new scene's first attachment is never taken for an old one's.

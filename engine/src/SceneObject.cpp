@@ -180,7 +180,17 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.object_ = this;
     components_.push_back(std::move(component));
-    scene_->OnAttached(attached);
+    scene_->OnAttached(attached, nullptr, nullptr);
+    return attached;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type,
+                               const std::vector<std::size_t>& indexSlots) {
+    assert(!destroyed());
+    Component& attached = *component;
+    attached.object_ = this;
+    components_.push_back(std::move(component));
+    scene_->OnAttached(attached, &type, &indexSlots);
     return attached;
 }
 

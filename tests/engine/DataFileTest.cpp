@@ -68,6 +68,47 @@ TEST_F(EngineTest, ANestedTemplateTakesItsOverridesAndPlacement) {
     EXPECT_EQ(journal(), std::vector<std::string>{"overridden:create"});
 }
 
+// A copy is built by the places its first build found, so each copy's override and reference
+// paths must lead into that copy, and a reload that moves the target within the nested
+// template must be followed: here a sibling comes before the overridden "Inner".
+TEST_F(EngineTest, EveryCopyOfANestedTemplateFindsItsOwnTargetsAlsoAfterAReload) {
+    const std::filesystem::path root = home_ / "overlay";
+    const std::filesystem::path pairFile = root / "Templates" / "Pair.json";
+    std::filesystem::create_directories(pairFile.parent_path());
+    const std::string inner = R"({"id": 2, "name": "Inner", "components": [{"type": "Recorder", "fields": {"label": "inner"}}]})";
+    const std::string before = R"({"name": "Before", "components": [{"type": "Linker"}, {"type": "Recorder", "fields": {"label": "before"}}]})";
+    const auto pair = [&](const std::string& children) {
+        return R"({"root": {"id": 1, "name": "Pair", "components": [{"type": "Linker", "fields": {"target": 2}}],
+                  "children": [)" + children + "]}}";
+    };
+    std::ofstream(pairFile) << pair(inner);
+    engine().resources().roots().AddRoot(root);
+    const auto holder = engine().resources().LoadTemplate("Templates/Holder");
+    ASSERT_TRUE(holder);
+
+    for (const std::string& children : {std::string(), before + ", " + inner}) {
+        if (!children.empty()) {
+            std::ofstream(pairFile) << pair(children);
+            ASSERT_EQ(engine().resources().Reload("Templates/Pair"), "");
+        }
+        for (int copy = 0; copy < 2; ++copy) {
+            SCOPED_TRACE((children.empty() ? "as loaded, copy " : "reloaded, copy ") + std::to_string(copy));
+            SceneObject& made = scene().Instantiate(*holder);
+            SceneObject* pairCopy = made.FindChild("PairCopy");
+            ASSERT_NE(pairCopy, nullptr);
+            SceneObject* innerCopy = pairCopy->FindChild("Inner");
+            ASSERT_NE(innerCopy, nullptr);
+            EXPECT_EQ(made.FindComponent<Linker>()->target.Get(), innerCopy);
+            EXPECT_EQ(pairCopy->FindComponent<Linker>()->number, 9);
+            EXPECT_EQ(innerCopy->FindComponent<Recorder>()->label, "overridden");
+            if (SceneObject* sibling = pairCopy->FindChild("Before")) {
+                EXPECT_EQ(sibling->FindComponent<Recorder>()->label, "before");
+                EXPECT_EQ(sibling->FindComponent<Linker>()->number, 0);
+            }
+        }
+    }
+}
+
 TEST_F(EngineTest, ASceneFileReplacesTheSceneAndCreatesActiveObjectsOnly) {
     std::string loaded;
     engine().onSceneLoaded = [&](const std::string& name) { loaded = name; };

@@ -56,6 +56,7 @@ public:
 private:
     friend class Scene;
     friend class SceneObject;
+    Behaviour* AsBehaviour() final { return this; }
     static constexpr std::uint8_t kHooksUnknown = 0x80;
     std::uint8_t tickHooks_ = kHooksUnknown;
     bool created_ = false;

@@ -59,6 +59,9 @@ private:
     friend class Scene;
     friend class ComponentIndex;
 
+    // What the scene keeps of a component that is a behaviour, without a cast per attachment.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
+
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     Behaviour* behaviour_ = nullptr;

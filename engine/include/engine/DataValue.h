@@ -23,7 +23,8 @@ struct DataMember;
 //   Unsigned, so that 2^64-1 is not taken for -1. Other numbers are doubles, and finite.
 // - A Reference is made only by the store's compiler, from an object id of the file; it
 //   names the object by its slot in the file (see ObjectDescription::slot), and perhaps a path
-//   below it. A parsed file holds none. It keeps the id for messages.
+//   below it, numbered among the file's reference paths (FileDescription::referencePaths). A
+//   parsed file holds none. It keeps the id for messages.
 class DataValue {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, List, Object, Reference };
@@ -42,7 +43,7 @@ public:
     DataValue(const char* value);
     static DataValue List();
     static DataValue Object();
-    static DataValue ReferenceTo(int slot, long long id, std::string path);
+    static DataValue ReferenceTo(int slot, long long id, std::string path = {}, int pathNumber = -1);
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
     bool IsNull() const { return kind() == Kind::Null; }
@@ -66,6 +67,7 @@ public:
     int ReferenceSlot() const;
     long long ReferenceId() const;
     const std::string& ReferencePath() const;
+    int ReferencePathNumber() const;  // -1 without a path
 
     // The items of a list or the members of an object; 0 for anything else.
     std::size_t Size() const;
@@ -94,6 +96,7 @@ private:
         int slot = -1;
         long long id = 0;
         std::string path;
+        int pathNumber = -1;
         bool operator==(const Reference&) const = default;
     };
     // In the order of Kind.

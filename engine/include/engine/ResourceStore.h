@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -124,6 +125,9 @@ private:
     std::set<std::string, std::less<>> loading_;  // guards against files that include themselves
     friend class ObjectBuilder;
     int objectDepth_ = 0;  // of the objects being built, across nested builds
+    // Moves on whenever a hot reload changes a template in place: what builds found in
+    // compiled files before it (where paths lead) is found again.
+    std::uint64_t templateEdition_ = 0;
 };
 
 }  // namespace engine

@@ -111,7 +111,8 @@ public:
     void Reclaim();
 
     // Engine-internal bookkeeping called by SceneObject.
-    void OnAttached(Component& component);
+    // With the component's type and index slots when the caller knows them, else looked up.
+    void OnAttached(Component& component, const TypeInfo* type, const std::vector<std::size_t>* indexSlots);
     void OnActivityChanged(Component& component, bool activeAndEnabled);
     void OnObjectActivityChanged(SceneObject& object);
     // Brings the component's entry in the index up to date with its enabled flag, its object's

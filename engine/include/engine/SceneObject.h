@@ -15,6 +15,7 @@
 namespace engine {
 
 class Scene;
+struct TypeInfo;
 
 // A named node of the scene: a transform (local position, rotation and scale under its
 // parent), an own active flag, a tag, ordered children and components. Objects are created
@@ -127,6 +128,11 @@ public:
     }
     // Attaches a component created elsewhere (data files create components by type name).
     Component& Attach(std::unique_ptr<Component> component);
+    // The same, for a builder that attaches many of one type and knows it already: its
+    // registered type and its slots in the component index (ComponentIndex::SlotsOf), which
+    // must be those of the component's own type.
+    Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type,
+                      const std::vector<std::size_t>& indexSlots);
 
 private:
     friend class Scene;
