@@ -132,6 +132,8 @@ void ResourceStore::FailWrongType(std::string_view path, const DataAsset& asset,
 
 TemplateRef ResourceStore::LoadTemplate(std::string_view path, const ReadContext* context) {
     if (auto it = templates_.find(path); it != templates_.end()) {
+        // Loaded already, yet being checked still: its first copy is being built.
+        if (loading_.contains(path)) FailNestsItself(it->first, context);
         if (!it->second->loaded()) LoadContent(*it->second, context);
         return it->second;
     }
@@ -157,19 +159,43 @@ std::vector<std::string> ResourceStore::WaitingTemplates() const {
     return waiting;
 }
 
-void ResourceStore::LoadContent(const ObjectTemplate& waiting, const ReadContext* context) {
+void ResourceStore::FailNestsItself(const std::string& path, const ReadContext* context) const {
+    const std::string problem = "the object template '" + path + "' contains itself";
+    if (context) context->Fail(problem);
+    throw DataError(DisplayName(path), "", "", problem);
+}
+
+std::filesystem::path ResourceStore::LocateWaiting(const ObjectTemplate& waiting, const ReadContext* context) const {
     const std::string& path = waiting.resourcePath();
     // The file may have gone since it was referred to.
     auto file = Locate(path, "object template", context);
     if (!file) throw DataError(DisplayName(path), "", "", "no such file in any resource root");
-    if (loading_.contains(path)) {
-        const std::string problem = "the object template '" + path + "' contains itself";
-        if (context) context->Fail(problem);
-        throw DataError(file->string(), "", "", problem);
-    }
-    LoadingGuard guard(loading_, path);
-    std::shared_ptr<ObjectTemplate> checked = ParseTemplate(path, *file);
+    if (loading_.contains(path)) FailNestsItself(path, context);
+    return *file;
+}
+
+void ResourceStore::LoadContent(const ObjectTemplate& waiting, const ReadContext* context) {
+    const std::filesystem::path file = LocateWaiting(waiting, context);
+    LoadingGuard guard(loading_, waiting.resourcePath());
+    std::shared_ptr<ObjectTemplate> checked = ParseTemplate(waiting.resourcePath(), file);
     waiting.SwapContent(*checked);
+}
+
+void ResourceStore::LoadWithFirstCopy(const ObjectTemplate& waiting,
+                                      const std::function<void(const std::string& file)>& buildCopy) {
+    const std::filesystem::path file = LocateWaiting(waiting, nullptr);
+    LoadingGuard guard(loading_, waiting.resourcePath());
+    const ObjectTemplate compiled(waiting.resourcePath(),
+                                  DescriptionCompiler::CompileTemplate(ReadDocument(roots_, waiting.resourcePath()),
+                                                                       file.string()));
+    waiting.SwapContent(compiled);
+    try {
+        buildCopy(file.string());
+    } catch (...) {
+        // Nothing of a file that fails is kept: the next use reads it again.
+        waiting.SwapContent(compiled);
+        throw;
+    }
 }
 
 std::shared_ptr<ObjectTemplate> ResourceStore::ParseTemplate(std::string_view path, const std::filesystem::path& file) {

@@ -336,14 +336,18 @@ namespace engine {
 namespace {
 
 // A copy of the template built in one batch, so that its behaviours' creation runs once every
-// field of the copy is set; the batch is closed whether the build succeeds or throws.
-SceneObject& BuildInBatch(Engine& engine, Scene& scene, const ObjectTemplate& objectTemplate,
-                          SceneObject* parent) {
+// field of the copy is set; the batch is closed whether the build succeeds or throws. `file`
+// names the template in messages. The placement, when given, is set before the batch ends.
+SceneObject& BuildInBatch(Engine& engine, Scene& scene, const ObjectTemplate& objectTemplate, SceneObject* parent,
+                          const std::string& file, const glm::vec3* position = nullptr,
+                          const glm::quat* rotation = nullptr) {
     scene.BeginBatch();
     SceneObject* root = nullptr;
     try {
-        ObjectBuilder builder(engine, scene, objectTemplate.resourcePath());
+        ObjectBuilder builder(engine, scene, file);
         root = &builder.BuildTemplate(objectTemplate, parent);
+        if (position) root->SetPosition(*position);
+        if (rotation) root->SetRotation(*rotation);
     } catch (...) {
         scene.EndBatch();
         throw;
@@ -352,42 +356,47 @@ SceneObject& BuildInBatch(Engine& engine, Scene& scene, const ObjectTemplate& ob
     return *root;
 }
 
+// A template still waiting for its first use is read now, and this first copy is its check
+// (ResourceStore::LoadWithFirstCopy): the level's content is built once at start-up, not twice.
+SceneObject& BuildCopy(Engine& engine, Scene& scene, const ObjectTemplate& objectTemplate, SceneObject* parent,
+                       const glm::vec3* position = nullptr, const glm::quat* rotation = nullptr) {
+    if (objectTemplate.loaded())
+        return BuildInBatch(engine, scene, objectTemplate, parent, objectTemplate.resourcePath(), position, rotation);
+    SceneObject* root = nullptr;
+    engine.resources().LoadWithFirstCopy(objectTemplate, [&](const std::string& file) {
+        root = &BuildInBatch(engine, scene, objectTemplate, parent, file, position, rotation);
+    });
+    return *root;
+}
+
 }  // namespace
 
 SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
-    if (SceneObject* copy = TakePrepared(objectTemplate, parent)) return *copy;
-    return BuildInBatch(*engine_, *this, objectTemplate, parent);
+    if (objectTemplate.loaded())
+        if (SceneObject* copy = TakePrepared(objectTemplate, parent)) return *copy;
+    return BuildCopy(*engine_, *this, objectTemplate, parent);
 }
 
 SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
                                 const glm::quat& rotation, SceneObject* parent) {
-    if (SceneObject* copy = TakePrepared(objectTemplate, parent)) {
-        copy->SetPosition(position);
-        copy->SetRotation(rotation);
-        return *copy;
-    }
-    BeginBatch();
-    SceneObject* root = nullptr;
-    try {
-        ObjectBuilder builder(*engine_, *this, objectTemplate.resourcePath());
-        root = &builder.BuildTemplate(objectTemplate, parent);
-        root->SetPosition(position);
-        root->SetRotation(rotation);
-    } catch (...) {
-        EndBatch();
-        throw;
-    }
-    EndBatch();
-    return *root;
+    if (objectTemplate.loaded())
+        if (SceneObject* copy = TakePrepared(objectTemplate, parent)) {
+            copy->SetPosition(position);
+            copy->SetRotation(rotation);
+            return *copy;
+        }
+    return BuildCopy(*engine_, *this, objectTemplate, parent, &position, &rotation);
 }
 
 void Scene::Prepare(const ObjectTemplate& objectTemplate, std::size_t count, SceneObject* parent) {
     assert(!parent || &parent->scene() == this);
-    std::erase_if(prepared_, [&](PreparedCopy& copy) {
-        if (copy.source != &objectTemplate || copy.content == &objectTemplate.description()) return !copy.root;
-        if (SceneObject* stale = copy.root.Get()) Destroy(*stale);
-        return true;
-    });
+    // A template still waiting for its first use has no copies yet, stale or not.
+    if (objectTemplate.loaded())
+        std::erase_if(prepared_, [&](PreparedCopy& copy) {
+            if (copy.source != &objectTemplate || copy.content == &objectTemplate.description()) return !copy.root;
+            if (SceneObject* stale = copy.root.Get()) Destroy(*stale);
+            return true;
+        });
     if (!preparedHolder_) {
         // Switched off and in no list of roots: what waits below it is out of every search.
         auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, "Prepared"));
@@ -396,11 +405,11 @@ void Scene::Prepare(const ObjectTemplate& objectTemplate, std::size_t count, Sce
         preparedHolder_->slot_ = objects_.size();
         objects_.push_back(std::move(owned));
     }
-    std::size_t waiting = PreparedCount(objectTemplate);
+    std::size_t waiting = objectTemplate.loaded() ? PreparedCount(objectTemplate) : 0;
     for (; waiting < count; ++waiting) {
         const std::size_t objectsBefore = objects_.size();
         const std::size_t componentsBefore = components_.size();
-        SceneObject* root = &BuildInBatch(*engine_, *this, objectTemplate, preparedHolder_);
+        SceneObject* root = &BuildCopy(*engine_, *this, objectTemplate, preparedHolder_);
         prepared_.push_back({&objectTemplate, &objectTemplate.description(), ObjectHandle(root),
                              objects_.size() - objectsBefore, components_.size() - componentsBefore});
     }

@@ -130,31 +130,51 @@ public:
 };
 ENGINE_REFLECT(ContentRef, "ContentRef") { ENGINE_FIELDS(type, content); }
 
-// A template a field names is found when the field is read and read only on first use, so a
-// malformed one is refused there, every time, with the message loading it would give.
+// A template a field names is found when the field is read and read only on first use, where
+// its first copy is its check: a malformed one is refused there, every time, with the message
+// loading it would give, and nothing of it stays.
 TEST_F(EngineTest, ATemplateAFieldNamesIsReadAndCheckedOnFirstUse) {
     engine::ResourceStore& store = engine().resources();
-    const auto broken = store.Load<ContentRef>("Refers/BrokenContent");
-    ASSERT_TRUE(broken && broken->content);
-    EXPECT_FALSE(broken->content->loaded());
-    EXPECT_EQ(store.WaitingTemplates(), std::vector<std::string>{"Broken/WrongType"});
-    for (int use = 0; use < 2; ++use) {
-        try {
-            scene().Instantiate(*broken->content);
-            ADD_FAILURE() << "a malformed template was copied";
-        } catch (const engine::DataError& error) {
-            EXPECT_NE(error.file().find("Broken/WrongType.json"), std::string::npos) << error.what();
-            EXPECT_EQ(error.objectName(), "A");
-            EXPECT_EQ(error.field(), "number");
-        }
-        EXPECT_TRUE(scene().roots().empty());
+    const struct {
+        const char* asset;
+        const char* file;
+        const char* object;
+        const char* field;
+        const char* problem;
+    } refused[] = {
+        {"Refers/BrokenContent", "Broken/WrongType.json", "A", "number", "expected a whole number"},
+        {"Refers/LoopContent", "Broken/Loop.json", "A/children[0]", "template", "contains itself"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.asset);
+        const auto broken = store.Load<ContentRef>(c.asset);
+        ASSERT_TRUE(broken && broken->content);
         EXPECT_FALSE(broken->content->loaded());
+        // A copy built now, then one made ahead.
+        for (int use = 0; use < 2; ++use) {
+            try {
+                if (use == 0) scene().Instantiate(*broken->content);
+                else scene().Prepare(*broken->content, 1);
+                ADD_FAILURE() << "a malformed template was copied";
+            } catch (const engine::DataError& error) {
+                EXPECT_NE(error.file().find(c.file), std::string::npos) << error.what();
+                EXPECT_EQ(error.objectName(), c.object) << error.what();
+                EXPECT_EQ(error.field(), c.field) << error.what();
+                EXPECT_NE(error.problem().find(c.problem), std::string::npos) << error.what();
+            }
+            EXPECT_TRUE(scene().roots().empty());
+            EXPECT_FALSE(broken->content->loaded());
+        }
     }
+    EXPECT_EQ(store.WaitingTemplates(), (std::vector<std::string>{"Broken/Loop", "Broken/WrongType"}));
     EXPECT_THROW(store.LoadTemplate("Broken/WrongType"), engine::DataError);
 
     const auto good = store.Load<ContentRef>("Refers/GoodContent");
     ASSERT_TRUE(good && good->content);
-    EXPECT_EQ(scene().Instantiate(*good->content).tag(), "Number");
+    SceneObject& copy = scene().Instantiate(*good->content, {0, 0, 5}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(copy.tag(), "Number");
+    EXPECT_EQ(copy.position(), glm::vec3(0, 0, 5));
+    EXPECT_EQ(copy.FindComponent<Linker>()->target.Get(), copy.FindChild("Inner"));
     EXPECT_TRUE(good->content->loaded());
     // The same template for every reference and for a load by path.
     EXPECT_EQ(store.LoadTemplate("Templates/Pair"), good->content);

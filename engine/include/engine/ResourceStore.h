@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
@@ -72,6 +73,12 @@ public:
     TemplateRef ReferTemplate(std::string_view path, const ReadContext* context);
     // Resource paths of the templates referred to and not used yet, in path order.
     std::vector<std::string> WaitingTemplates() const;
+    // The first copy of a template still waiting (Scene::Instantiate, Scene::Prepare): reads
+    // and compiles its file, then lets `buildCopy` build the copy, naming the file in its
+    // messages, as the check a load builds off-scene would. The copy is built the same way,
+    // so it is the check: the content stays only when the copy is built; otherwise it goes
+    // again, and the copy's error leaves.
+    void LoadWithFirstCopy(const ObjectTemplate& waiting, const std::function<void(const std::string& file)>& buildCopy);
     // A template from text rather than a file ({"root": {...}}), checked the same way and not
     // kept: for tools and tests that write their templates themselves. `name` stands for the
     // file in errors.
@@ -115,6 +122,8 @@ private:
     void CheckTemplate(const ObjectTemplate& objectTemplate, const std::string& display);
     // Reads and checks the content of a template referred to before; ObjectTemplate calls it.
     void LoadContent(const ObjectTemplate& waiting, const ReadContext* context = nullptr);
+    std::filesystem::path LocateWaiting(const ObjectTemplate& waiting, const ReadContext* context) const;
+    [[noreturn]] void FailNestsItself(const std::string& path, const ReadContext* context) const;
     friend class ObjectTemplate;
 
     Engine* engine_;
