@@ -1,3 +1,4 @@
+#include "ProcessEnd.h"
 #include "RunnerExit.h"
 #include "WindowLaunch.h"
 #include "WindowRunner.h"
@@ -7,6 +8,7 @@ extern "C" int DrRunWindow(WindowLaunch& launch) {
                         std::move(launch.window));
     runner.Record(std::move(launch.record));
     runner.SetHotReload(launch.hotReload);
+    runner.LeaveWindowToProcessEnd(process_end::kLeftToTheKernel);
     if (!runner.OpenTrace()) return kExitUsage;
     return runner.Run();
 }

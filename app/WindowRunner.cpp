@@ -148,6 +148,10 @@ int WindowRunner::Run() {
             WriteLine(stderr, "digit-runner: ", "cannot write the screenshot '" + window_.screenshot.string() + "'");
     }
     const int status = app_.Quit([&] { renderer.reset(); });
+    if (leaveWindow_) {
+        (void)window.release();
+        return status;
+    }
     window.reset();
     return status;
 }

@@ -33,6 +33,9 @@ public:
     // and the level rebuilt at a safe moment. Off while recording, whose replay could not
     // repeat it.
     void SetHotReload(bool on) { hotReload_ = on; }
+    // The process ends as soon as Run returns: the window and its GL context are left open
+    // for the process's end to take (closing them costs milliseconds the player waits for).
+    void LeaveWindowToProcessEnd(bool on) { leaveWindow_ = on; }
     int Run();
 
 private:
@@ -42,4 +45,5 @@ private:
     WindowOptions window_;
     std::filesystem::path record_;
     bool hotReload_ = true;
+    bool leaveWindow_ = false;
 };

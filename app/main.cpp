@@ -7,6 +7,7 @@
 #include "DesignerCommands.h"
 #include "DesignerOptions.h"
 #include "HeadlessRunner.h"
+#include "ProcessEnd.h"
 #include "RunnerExit.h"
 #include "RunnerOptions.h"
 #include "ScriptParser.h"
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         WindowLaunch launch{std::move(options), *assets,         std::move(script),
                             std::move(window),  designer.record, !designer.noHotReload};
-        return WindowModule::Run(launch);
+        // The window run leaves its window to the process's end, which follows at once.
+        return process_end::End(WindowModule::Run(launch));
     }
 #endif
     std::filesystem::path replayed;

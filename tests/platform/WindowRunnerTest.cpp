@@ -88,6 +88,32 @@ TEST_F(WindowRunnerTest, UncappedReportsItsFrameRate) {
     EXPECT_EQ(Start("--headless --uncapped --until 0.1").status, 1) << "the window's options need the window";
 }
 
+// A window run's process ends as soon as the game has quit, without closing the window: its
+// status, the trace it wrote and what it said on standard error must all get out first.
+TEST_F(WindowRunnerTest, ARunEndingAtOnceLeavesItsStatusTraceAndMessages) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* traceHas;
+        const char* errorHas;
+    };
+    for (const Case& c : {Case{"--until 0.3", 0, "\"event\":\"loaded\",\"name\":\"Boot\"}\n", ""},
+                          Case{"--scene NoSuchScene --until 0.3", 2, "", "no scene of that name"}}) {
+        SCOPED_TRACE(c.arguments);
+        const auto trace = dir_ / "trace.jsonl";
+        std::filesystem::remove(trace);
+        const WindowRun run = Start(std::string(c.arguments) + " --trace '" + trace.string() + "'");
+        if (run.status == 1 && run.err.find("cannot") != std::string::npos) GTEST_SKIP() << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::string written = ReadFile(trace);
+        EXPECT_NE(written.find(c.traceHas), std::string::npos) << written;
+        if (!written.empty()) {
+            EXPECT_EQ(written.back(), '\n') << "the trace's last record is whole";
+        }
+        EXPECT_NE(run.err.find(c.errorHas), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(WindowRunnerTest, ScreenshotNeedsTheWindowAndAFileName) {
     const WindowRun headless =
         Start("--headless --until 0.1 --screenshot '" + (dir_ / "x.png").string() + "'");
