@@ -65,6 +65,8 @@ TEST(ModelFilesTest, FilesThatCannotBeDrawnAreRefusedNamingTheFile) {
         {"Missing.gltf", "not a readable glTF 2.0 model"},
         {"NoMesh.gltf", "draws nothing"},
         {"PastItsBuffer.gltf", "past"},
+        // 4 * (count - 1) + 4 wraps to 4 bytes in 64 bits: a check done in that arithmetic passes.
+        {"IndexCountWraps.gltf", "past"},
     };
     for (const auto& c : cases) {
         try {

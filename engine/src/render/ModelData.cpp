@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
@@ -37,10 +38,17 @@ public:
         if (components <= 0 || componentSize <= 0) Fail(file, std::string("the ") + what + " accessor has no known type");
         elementSize_ = static_cast<std::size_t>(components * componentSize);
         stride_ = view.byteStride ? view.byteStride : elementSize_;
-        const std::size_t start = view.byteOffset + accessor_->byteOffset;
-        const std::size_t need = accessor_->count ? start + stride_ * (accessor_->count - 1) + elementSize_ : start;
-        if (need > buffer.size() || view.byteOffset + view.byteLength > buffer.size())
-            Fail(file, std::string("the ") + what + " accessor reaches past its buffer");
+        // Offsets, lengths and counts are the file's own 64-bit numbers: the bounds are checked by
+        // subtracting from the buffer's size, as adding or multiplying them may wrap past it.
+        const std::size_t size = buffer.size();
+        const bool viewFits = view.byteOffset <= size && view.byteLength <= size - view.byteOffset;
+        const bool startFits = viewFits && accessor_->byteOffset <= size - view.byteOffset;
+        const std::size_t start = startFits ? view.byteOffset + accessor_->byteOffset : 0;
+        const bool elementsFit =
+            startFits && (accessor_->count == 0 ||
+                          (elementSize_ <= size - start &&
+                           (accessor_->count - 1) <= (size - start - elementSize_) / std::max<std::size_t>(stride_, 1)));
+        if (!elementsFit) Fail(file, std::string("the ") + what + " accessor reaches past its buffer");
         data_ = buffer.data() + start;
     }
     std::size_t count() const { return accessor_->count; }
