@@ -1,6 +1,9 @@
 #include "DataValidator.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +90,19 @@ void CheckOne(engine::Engine& engine, const std::string& path, std::set<std::str
     }
 }
 
+// The templates a file names as instances, read from its text: for a file that cannot be built,
+// so that what it alone nests is not then taken for a template copied whole. The text may be
+// cut short or not be JSON at all; every instance it still shows counts.
+void NoteNestedInText(engine::Engine& engine, const std::string& path, std::set<std::string>& nested) {
+    const auto file = engine.resources().roots().Find(path, ".json");
+    if (!file) return;
+    std::ifstream in(*file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex instance(R"re("template"\s*:\s*"([^"\\]*)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), instance); it != std::sregex_iterator(); ++it)
+        nested.insert((*it)[1].str());
+}
+
 // A template that no file nests is copied whole by the game (a level's content, a pool's
 // copy, an effect), so what it leaves unset stays unset.
 void CheckWhole(engine::Engine& engine, const std::string& path) {
@@ -105,16 +121,18 @@ void CheckWhole(engine::Engine& engine, const std::string& path) {
 // printed and counted once.
 class Reporter {
 public:
+    // False when the check found a problem.
     template <class Check>
-    void operator()(const std::string& display, Check&& check) {
+    bool operator()(const std::string& display, Check&& check) {
         try {
             check();
-            return;
+            return true;
         } catch (const engine::DataError& error) {
             Add(error.what());
         } catch (const std::exception& error) {
             Add(display + ": " + error.what());
         }
+        return false;
     }
     int problems() const { return static_cast<int>(lines_.size()); }
 
@@ -140,7 +158,8 @@ int DataValidator::Run(const std::vector<fs::path>& roots) {
     const std::set<std::string> paths = ResourcePaths(roots);
     std::set<std::string> nested;
     for (const std::string& path : paths)
-        report(engine.resources().DisplayName(path), [&] { CheckOne(engine, path, nested); });
+        if (!report(engine.resources().DisplayName(path), [&] { CheckOne(engine, path, nested); }))
+            NoteNestedInText(engine, path, nested);
     // A field's template is read on first use; one whose path holds no template file was not
     // loaded above, and the game would refuse it when it first copies it.
     for (const std::string& path : engine.resources().WaitingTemplates())

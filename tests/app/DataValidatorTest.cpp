@@ -108,3 +108,14 @@ TEST_F(RunnerTest, ValidateReportsWhatTheRunWouldRefuse) {
         std::filesystem::remove(file);
     }
 }
+
+// The templates a file nests are known from its text even when it cannot be built: a broken
+// clip fails every level that holds the player, and the boss those levels nest, left unset on
+// purpose and set by each level, must not then be checked as a whole copy of its own.
+TEST_F(RunnerTest, ValidateNamesABrokenFileAloneNotWhatItsUsersLeaveUnset) {
+    Write("overlay/Animations/Player/Clips/DigitDeath.json", R"({"name": "DigitDeath", "length": )");
+    const RunResult checked = Run({"--validate", "--data", Dir("overlay").string()});
+    EXPECT_EQ(checked.exitCode, 2);
+    EXPECT_NE(checked.out.find(": 1 problem\n"), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find("DigitDeath.json: is not valid JSON"), std::string::npos) << checked.err;
+}
