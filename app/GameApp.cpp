@@ -64,7 +64,11 @@ int GameApp::Quit(const std::function<void()>& beforeTeardown) {
     if (beforeTeardown) beforeTeardown();
     player_.reset();
     engine_.reset();
-    trace_.Close();
+    if (!trace_.Close()) {
+        // What the run did is not all in the trace; bad content, if any, stays the first thing to fix.
+        EngineEventTracer::WriteLine(stderr, "digit-runner: ", trace_.failure());
+        if (!events_.dataError()) return kExitUsage;
+    }
     return events_.dataError() ? kExitData : kExitOk;
 }
 

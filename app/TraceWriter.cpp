@@ -1,7 +1,9 @@
 #include "TraceWriter.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "JsonLine.h"
 #include "engine/Clock.h"
@@ -17,6 +19,8 @@ TraceWriter::~TraceWriter() {
 
 bool TraceWriter::Open(const std::string& destination) {
     Close();
+    destination_ = destination;
+    failure_.clear();
     out_ = destination == "-" ? stdout : std::fopen(destination.c_str(), "wb");
     line_.reserve(kLineCapacity);
     return out_ != nullptr;
@@ -54,7 +58,7 @@ void TraceWriter::AddNumber(const char* key, double value) {
 void TraceWriter::EndLine() {
     if (!out_) return;
     line_ += "}\n";
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    if (std::fwrite(line_.data(), 1, line_.size(), out_) != line_.size()) Fail("write");
 }
 
 void TraceWriter::Write(const char* kind, const nlohmann::ordered_json& body) {
@@ -69,9 +73,18 @@ void TraceWriter::Write(const char* kind, const nlohmann::ordered_json& body) {
     EndLine();
 }
 
-void TraceWriter::Close() {
-    if (!out_) return;
-    std::fflush(out_);
-    if (out_ != stdout) std::fclose(out_);
-    out_ = nullptr;
+bool TraceWriter::Close() {
+    if (out_) {
+        if (std::fflush(out_) != 0 || std::ferror(out_)) Fail("write");
+        if (out_ != stdout && std::fclose(out_) != 0) Fail("write");
+        out_ = nullptr;
+    }
+    return failure_.empty();
+}
+
+// Only the first failure is kept: later lines fail for the same reason.
+void TraceWriter::Fail(const char* what) {
+    if (!failure_.empty()) return;
+    const std::string file = destination_ == "-" ? "standard output" : "file '" + destination_ + "'";
+    failure_ = std::string("cannot ") + what + " the trace " + file + ": " + std::strerror(errno);
 }

@@ -36,10 +36,18 @@ public:
     void AddNumber(const char* key, double value);
     void EndLine();
 
-    void Close();
+    // Flushes and closes; false when any line could not be written (a full disk, a closed
+    // pipe), with the reason in failure(). Closing again changes nothing.
+    bool Close();
+    // Empty while every line has been written; else what first went wrong.
+    const std::string& failure() const { return failure_; }
 
 private:
+    void Fail(const char* what);
+
     std::FILE* out_ = nullptr;
+    std::string destination_;
+    std::string failure_;
     const engine::Clock* clock_ = nullptr;
     std::string line_;
 };

@@ -81,6 +81,18 @@ TEST_F(RunnerTest, ABadArgumentIsOneMessageAndNoRun) {
     }
 }
 
+// A trace cut short by a full disk must not pass for the run's whole trace: a replay compared
+// with it, or a tool reading it, would take the missing end for what the run did.
+TEST_F(RunnerTest, ATraceThatCannotBeWrittenInFullFailsTheRunButNotTheGame) {
+    const RunResult run = Run({"--headless", "--until", "1.5", "--trace", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("digit-runner: cannot write the trace file '/dev/full': No space left on device"),
+              std::string::npos)
+        << run.err;
+    // The game ran and quit as it does: its progress is saved all the same.
+    EXPECT_TRUE(std::filesystem::exists(home() / "prefs.json"));
+}
+
 TEST_F(RunnerTest, TheSameInputsGiveTheSameTraceByteForByte) {
     const std::string script = Script(
                                    "1.0 down 360 900\n"
