@@ -25,6 +25,7 @@ seed data assets -name '*.json'
 seed prefs tests/data/engine/prefs -name '*.json'
 seed script tests/data/app -name '*.txt'
 seed wav assets -name '*.wav'
+seed model assets/Models tests/data/engine/Models -name '*.gl*'
 
 # The data dictionary: every field and key name the shipped files use, and the JSON tokens.
 {
@@ -34,7 +35,7 @@ seed wav assets -name '*.wav'
 } > "$work/data.dict"
 
 status=0
-for name in data prefs script wav; do
+for name in data prefs script wav model; do
     dict="$work/data.dict"
     [ "$name" = data ] || dict="fuzz/$name.dict"
     log="$work/$name.log"

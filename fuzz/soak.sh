@@ -89,8 +89,8 @@ play() {
          "$(grep -c '"kind":"analytics"' "$home/trace.jsonl") progression events, nothing found"
 }
 
-# Runs side by side, as many as there are processors.
-jobs_max=$(nproc)
+# Runs side by side, as many as there are processors unless SOAK_JOBS says fewer (a shared machine).
+jobs_max=${SOAK_JOBS:-$(nproc)}
 for ((level = 0; level < levels; ++level)); do
     for seed in "${seeds[@]}"; do
         while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
