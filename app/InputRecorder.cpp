@@ -1,5 +1,8 @@
 #include "InputRecorder.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/input/Input.h"
 
 namespace {
@@ -15,7 +18,8 @@ InputRecorder::~InputRecorder() {
 }
 
 bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint64_t seed, glm::vec2 screen) {
-    file_ = std::fopen(file.string().c_str(), "w");
+    name_ = file.string();
+    file_ = std::fopen(name_.c_str(), "w");
     if (!file_) {
         std::fprintf(stderr, "digit-runner: cannot create the recording '%s'\n", file.string().c_str());
         return false;
@@ -33,7 +37,12 @@ bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint6
 
 void InputRecorder::Line(double time, const std::string& command) {
     // Microseconds meet the frame's own start within the script's slack of a microsecond.
-    if (file_) std::fprintf(file_, "%.6f %s\n", time, command.c_str());
+    if (file_ && std::fprintf(file_, "%.6f %s\n", time, command.c_str()) < 0) Fail();
+}
+
+// Only the first failure is kept: later lines fail for the same reason.
+void InputRecorder::Fail() {
+    if (failure_.empty()) failure_ = "cannot write the recording '" + name_ + "': " + std::strerror(errno);
 }
 
 void InputRecorder::AfterFrame(double frameStart, const engine::Input& input) {
@@ -68,8 +77,12 @@ void InputRecorder::Focus(double time, bool hasFocus) {
     Line(time, hasFocus ? "focus true" : "focus false");
 }
 
-void InputRecorder::Finish(double time) {
+bool InputRecorder::Finish(double time) {
     Line(time, "quit");
-    if (file_) std::fclose(file_);
+    if (file_) {
+        if (std::fflush(file_) != 0 || std::ferror(file_)) Fail();
+        if (std::fclose(file_) != 0) Fail();
+    }
     file_ = nullptr;
+    return failure_.empty();
 }

@@ -34,13 +34,18 @@ public:
     void AfterFrame(double frameStart, const engine::Input& input);
     // The game gained or lost focus at `time` (the start of the frame to come).
     void Focus(double time, bool hasFocus);
-    // The run ended at `time`: the replay quits there too, as the application did.
-    void Finish(double time);
+    // The run ended at `time`: the replay quits there too, as the application did. False when
+    // any line could not be written (a full disk), with the reason in failure().
+    bool Finish(double time);
+    const std::string& failure() const { return failure_; }
 
 private:
     void Line(double time, const std::string& command);
+    void Fail();
 
     std::FILE* file_ = nullptr;
+    std::string name_;
+    std::string failure_;
     glm::vec2 last_{0.0f};
     bool heldBefore_ = false;
     glm::vec2 screen_{0.0f};

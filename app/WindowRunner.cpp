@@ -136,9 +136,12 @@ int WindowRunner::Run() {
     std::fflush(stdout);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    // A recording cut short would replay as a different session: the run says so and fails.
+    bool recorded = true;
     if (!record_.empty()) {
         engine.onFocusChanged = nullptr;
-        recorder.Finish(engine.time().unscaledTime());
+        recorded = recorder.Finish(engine.time().unscaledTime());
+        if (!recorded) WriteLine(stderr, "digit-runner: ", recorder.failure());
     }
     // The last frame is drawn again rather than read after the swap, whose back buffer holds
     // nothing defined.
@@ -147,7 +150,8 @@ int WindowRunner::Run() {
         if (!renderer->SaveScreenshot(window_.screenshot, window->drawableSize()))
             WriteLine(stderr, "digit-runner: ", "cannot write the screenshot '" + window_.screenshot.string() + "'");
     }
-    const int status = app_.Quit([&] { renderer.reset(); });
+    int status = app_.Quit([&] { renderer.reset(); });
+    if (!recorded && status == kExitOk) status = kExitUsage;
     if (leaveWindow_) {
         (void)window.release();
         return status;
