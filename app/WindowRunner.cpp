@@ -103,6 +103,7 @@ int WindowRunner::Run() {
         // A frame equal to the one on screen is neither drawn nor presented, so a paused or idle
         // game stops filling pixels while its frames go on at the same rate. Uncapped runs
         // measure drawing, and a window shown anew has lost its picture: those always draw.
+        renderer->SetBackBufferAge(window->BackBufferAge());
         if (window_.uncapped || exposed) {
             renderer->Draw(window->drawableSize());
             window->Present();

@@ -331,6 +331,7 @@ TEST(FrameAllocation, LevelOneInTheWindowDrawsWithoutAllocating) {
         // As the window draws: frames that changed, in part where only a few bodies did.
         renderer->scene().SetPartialRedraws(true);
         return std::function<void()>([renderer, &window] {
+            renderer->SetBackBufferAge(window->BackBufferAge());
             if (renderer->DrawIfChanged(window->drawableSize())) window->Present();
         });
     };

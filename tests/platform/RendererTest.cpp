@@ -292,27 +292,34 @@ TEST_F(RendererTest, TheFinishLinesEffectAndAParticlesPictureShow) {
 }
 
 // The shipped menu left alone draws each frame in the part where its stars turn, over a picture
-// of the last frame: the pixels come out as a whole frame draws them.
+// of the last frame: the pixels come out as a whole frame draws them, whether that picture is a
+// copy the back end keeps or the back buffer itself (the offscreen window's pbuffer keeps its
+// pixels across a swap, which its window reports as an age of 1).
 TEST_F(RendererTest, APartDrawnOverTheLastFrameComesOutAsTheWholeFrame) {
-    engine_->LoadScene("Boot");
-    renderer_->scene().SetPartialRedraws(true);
-    const glm::ivec2 size = window_->drawableSize();
-    for (int frame = 0; frame < 90; ++frame) {
+    ASSERT_EQ(window_->BackBufferAge(), 1) << "the offscreen window's back buffer is not known to keep its pixels";
+    for (const int age : {0, 1}) {
+        SCOPED_TRACE(age == 0 ? "over a kept copy" : "over the back buffer");
+        engine_->LoadScene("Boot");
+        renderer_->scene().SetPartialRedraws(true);
+        renderer_->SetBackBufferAge(age);
+        const glm::ivec2 size = window_->drawableSize();
+        for (int frame = 0; frame < 90; ++frame) {
+            engine_->Step(1.0f / 30.0f);
+            if (renderer_->DrawIfChanged(size)) window_->Present();
+        }
+        const std::uint64_t parts = renderer_->scene().partsDrawn();
         engine_->Step(1.0f / 30.0f);
-        renderer_->DrawIfChanged(size);
+        ASSERT_TRUE(renderer_->DrawIfChanged(size));
+        ASSERT_EQ(renderer_->scene().partsDrawn(), parts + 1) << "the idle menu's frame was drawn whole";
+        const std::vector<unsigned char> part = ReadBack();
+        renderer_->Draw(size);
+        const std::vector<unsigned char> whole = ReadBack();
+        ASSERT_EQ(part.size(), whole.size());
+        ASSERT_FALSE(part.empty());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < part.size(); ++i) differ += part[i] != whole[i];
+        EXPECT_EQ(differ, 0u) << "bytes of the frame drawn in part unlike the whole frame's";
     }
-    const std::uint64_t parts = renderer_->scene().partsDrawn();
-    engine_->Step(1.0f / 30.0f);
-    ASSERT_TRUE(renderer_->DrawIfChanged(size));
-    ASSERT_EQ(renderer_->scene().partsDrawn(), parts + 1) << "the idle menu's frame was drawn whole";
-    const std::vector<unsigned char> part = ReadBack();
-    renderer_->Draw(size);
-    const std::vector<unsigned char> whole = ReadBack();
-    ASSERT_EQ(part.size(), whole.size());
-    ASSERT_FALSE(part.empty());
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < part.size(); ++i) differ += part[i] != whole[i];
-    EXPECT_EQ(differ, 0u) << "bytes of the frame drawn in part unlike the whole frame's";
 }
 
 }  // namespace

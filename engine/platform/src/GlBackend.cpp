@@ -68,34 +68,56 @@ void GlBackend::Draw(const DrawList& list) {
     if (keep_) {
         if (list.viewportSize != keptSize_) {
             ReleaseKept();
-            glGenRenderbuffers(1, &keptColor_);
-            glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, list.viewportSize.x, list.viewportSize.y);
-            glGenFramebuffers(1, &keptFramebuffer_);
-            glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
             keptSize_ = list.viewportSize;
         }
-        CopyKept(true, {{0, 0}, list.viewportSize});
-        kept_ = true;
+        presented_.AddWhole(list.viewportSize);
+        // A back buffer that keeps its pixels needs no copy of them.
+        if (backBufferAge_ == 0) {
+            if (!keptColor_) MakeKept();
+            CopyKept(true, {{0, 0}, list.viewportSize});
+            kept_ = true;
+        } else {
+            ReleaseCopy();
+        }
     }
     EndFrame();
 }
 
 bool GlBackend::DrawPart(const DrawList& list, const ScreenBox& part) {
-    if (!kept_ || list.viewportSize != keptSize_) return false;
+    if (!keep_ || list.viewportSize != keptSize_) return false;
+    ScreenBox drawn = part;
+    const bool overBackBuffer = backBufferAge_ > 0 && presented_.Since(backBufferAge_, drawn);
+    if (!overBackBuffer && !(backBufferAge_ == 0 && kept_)) return false;
     BeginFrame();
     const DriverAllocationScope driver;
-    CopyKept(false, {{0, 0}, keptSize_});
+    if (!overBackBuffer) CopyKept(false, {{0, 0}, keptSize_});
     // Clearing and every draw stay inside the part; the pixels outside are the last frame's.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(part.min.x, part.min.y, part.max.x - part.min.x, part.max.y - part.min.y);
+    glScissor(drawn.min.x, drawn.min.y, drawn.max.x - drawn.min.x, drawn.max.y - drawn.min.y);
     DrawLayers(list);
     glDisable(GL_SCISSOR_TEST);
-    CopyKept(true, part);
+    if (overBackBuffer) {
+        ReleaseCopy();
+    } else {
+        CopyKept(true, part);
+    }
+    presented_.AddPart(drawn);
     EndFrame();
     return true;
+}
+
+void GlBackend::SetBackBufferAge(int age) {
+    backBufferAge_ = age;
+}
+
+void GlBackend::MakeKept() {
+    glGenRenderbuffers(1, &keptColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, keptSize_.x, keptSize_.y);
+    glGenFramebuffers(1, &keptFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlBackend::CopyKept(bool toKept, const ScreenBox& rect) {
@@ -109,15 +131,21 @@ void GlBackend::CopyKept(bool toKept, const ScreenBox& rect) {
 void GlBackend::KeepFrames(bool keep) {
     keep_ = keep;
     kept_ = false;
+    presented_.Forget();
     if (!keep) ReleaseKept();
 }
 
-void GlBackend::ReleaseKept() {
+void GlBackend::ReleaseCopy() {
     if (keptFramebuffer_) glDeleteFramebuffers(1, &keptFramebuffer_);
     if (keptColor_) glDeleteRenderbuffers(1, &keptColor_);
     keptFramebuffer_ = keptColor_ = 0;
-    keptSize_ = glm::ivec2(0);
     kept_ = false;
+}
+
+void GlBackend::ReleaseKept() {
+    ReleaseCopy();
+    keptSize_ = glm::ivec2(0);
+    presented_.Forget();
 }
 
 }  // namespace engine::platform

@@ -37,6 +37,10 @@ void Renderer::MakePrograms() {
     backend_->MakePrograms();
 }
 
+void Renderer::SetBackBufferAge(int age) {
+    backend_->SetBackBufferAge(age);
+}
+
 bool Renderer::DrawIfChanged(glm::ivec2 drawableSize) {
     return scene_->DrawIfChanged(drawableSize);
 }

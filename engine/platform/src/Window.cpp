@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "BackBufferQuery.h"
 #include "DriverAllocationScope.h"
 
 namespace engine::platform {
@@ -34,10 +35,12 @@ Window::Window(const WindowSettings& settings) : gles_(settings.gles) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw WindowError(std::string("cannot make a ") + wanted + " context: " + reason);
     }
+    backBuffer_ = std::make_unique<BackBufferQuery>();
 }
 
 Window::~Window() {
     const DriverAllocationScope driver;
+    backBuffer_.reset();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,6 +64,10 @@ void Window::SetVSync(int vSyncCount) {
     // SDL swaps once per refresh at most; a request for more refreshes per swap gets one,
     // and the frame pacing makes up the rest.
     SDL_GL_SetSwapInterval(vSyncCount > 0 ? 1 : 0);
+}
+
+int Window::BackBufferAge() const {
+    return backBuffer_->Age();
 }
 
 void Window::Present() {

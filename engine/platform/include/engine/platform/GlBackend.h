@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/GlslDialect.h"
+#include "engine/render/PresentedParts.h"
 #include "engine/render/RenderBackend.h"
 
 struct __GLsync;  // GL's fence type, named as GL names it
@@ -34,11 +35,16 @@ public:
     void Draw(const DrawList& list) override;
     // Makes the world's programs and the UI's variants that no frame has drawn with yet.
     void MakePrograms();
-    // The picture kept is a colour buffer the size of the frame, copied from the back buffer
-    // after each frame drawn whole: the back buffer after a swap holds nothing defined, so a
-    // part is drawn over that picture copied back first.
+    // Where the platform promises what the back buffer holds after a swap (SetBackBufferAge),
+    // the picture kept is the back buffer itself: a part is drawn straight over it, grown by
+    // what the frames since the one it shows drew. Elsewhere the picture is a colour buffer the
+    // size of the frame, copied from the back buffer after each frame drawn whole, and a part
+    // is drawn over that picture copied back first.
     void KeepFrames(bool keep) override;
     bool DrawPart(const DrawList& list, const ScreenBox& part) override;
+    // Before each frame: how many swaps ago the back buffer's pixels were presented (1: the
+    // last frame), or 0 when the platform promises nothing. Every frame drawn is presented.
+    void SetBackBufferAge(int age);
 
 private:
     void BeginFrame();
@@ -46,6 +52,8 @@ private:
     void EndFrame();
     // Copies `rect` between the back buffer and the kept picture.
     void CopyKept(bool toKept, const ScreenBox& rect);
+    void MakeKept();
+    void ReleaseCopy();
     void ReleaseKept();
 
     std::unique_ptr<TextureLibrary> textures_;
@@ -55,7 +63,9 @@ private:
     // queue frames without bound.
     ::__GLsync* lastFrame_ = nullptr;
     bool keep_ = false;
-    bool kept_ = false;  // the picture holds the last frame drawn
+    bool kept_ = false;  // the copy holds the last frame drawn
+    int backBufferAge_ = 0;
+    PresentedParts presented_;
     unsigned keptFramebuffer_ = 0;
     unsigned keptColor_ = 0;
     glm::ivec2 keptSize_{0};

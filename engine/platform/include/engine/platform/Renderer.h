@@ -36,6 +36,9 @@ public:
     // UI's; the window calls this once that frame is on screen, so that the first frame of the
     // world, and play, never wait for the driver's compiler.
     void MakePrograms();
+    // Before each frame: what the back buffer holds (GlBackend::SetBackBufferAge,
+    // Window::BackBufferAge).
+    void SetBackBufferAge(int age);
     // The back buffer as a PNG, top row first; false (and a log warning) when it cannot be
     // written. Call before the buffers are swapped.
     bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 drawableSize);

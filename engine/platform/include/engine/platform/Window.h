@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace engine::platform {
+
+class BackBufferQuery;
 
 // The window could not be made: no video driver, or no GL 3.3 core (or GLES 3.0) context.
 class WindowError : public std::runtime_error {
@@ -42,11 +45,15 @@ public:
     void SetVSync(int vSyncCount);
 
     void Present();
+    // Before a frame is drawn: how many swaps ago the back buffer's pixels were presented, as
+    // the platform promises (1: they are the last frame), or 0 when it promises nothing.
+    int BackBufferAge() const;
     SDL_Window* handle() const { return window_; }
     bool gles() const { return gles_; }
 
 private:
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<BackBufferQuery> backBuffer_;
     SDL_GLContext context_ = nullptr;
     int requestedVSync_ = -1;
     bool gles_ = false;
