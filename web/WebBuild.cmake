@@ -34,7 +34,7 @@ target_include_directories(engine_browser PUBLIC engine/browser/include)
 target_link_libraries(engine_browser PUBLIC engine_core PRIVATE dr_warnings)
 
 file(GLOB DR_GL_SOURCES CONFIGURE_DEPENDS engine/platform/src/*.cpp)
-list(FILTER DR_GL_SOURCES EXCLUDE REGEX ".*/(Window|WindowEvents|FramePacer|SdlAudioBackend)\\.cpp$")
+list(FILTER DR_GL_SOURCES EXCLUDE REGEX ".*/(Window|WindowEvents|BackBufferQuery|FramePacer|SdlAudioBackend)\\.cpp$")
 add_library(engine_gl OBJECT ${DR_GL_SOURCES})
 target_include_directories(engine_gl PUBLIC engine/platform/include PRIVATE engine/platform/src)
 target_link_libraries(engine_gl PUBLIC engine_core PRIVATE PkgConfig::STB dr_warnings)

@@ -13,6 +13,7 @@
 #include "engine/browser/WebAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/services/Haptics.h"
 
 namespace {
@@ -82,6 +83,11 @@ void BrowserRunner::AttachPlatform(engine::Engine& engine) {
     });
     engine.System<engine::Input>().SetScreenSize(canvas_->screenSize());
     renderer_ = std::make_unique<engine::platform::Renderer>(engine, engine::platform::GlslDialect::Es300);
+    // The canvas keeps its picture while nothing is drawn, so a frame that changes in a few
+    // small bodies (an idle menu's stars) is drawn in that part alone, over a copy the back end
+    // keeps of the last frame: the canvas does not keep its drawing buffer itself, which would
+    // cost a phone a copy of every frame presented in play too.
+    renderer_->scene().SetPartialRedraws(pacing_ == BrowserPacing::RealTime);
 }
 
 int BrowserRunner::OnAnimationFrame(double milliseconds, void* self) {

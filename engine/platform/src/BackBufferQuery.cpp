@@ -26,7 +26,6 @@ bool HasExtension(const char* extensions, const char* name) {
 }  // namespace
 
 BackBufferQuery::BackBufferQuery() {
-#ifndef __EMSCRIPTEN__
     library_ = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
     if (!library_) return;
     const auto currentContext = Find<PFNEGLGETCURRENTCONTEXTPROC>(library_, "eglGetCurrentContext");
@@ -49,7 +48,6 @@ BackBufferQuery::BackBufferQuery() {
         querySurface(display_, surface_, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
     alwaysLast_ = pbuffer || preserved;
     bufferAge_ = HasExtension(queryString(display_, EGL_EXTENSIONS), "EGL_EXT_buffer_age");
-#endif
 }
 
 BackBufferQuery::~BackBufferQuery() {

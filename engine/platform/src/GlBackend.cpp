@@ -3,19 +3,41 @@
 #include "DriverAllocationScope.h"
 #include "GlApi.h"
 #include "SceneDrawer.h"
+#include "ShaderProgram.h"
 #include "TextureLibrary.h"
 #include "UiDrawer.h"
 
 namespace engine::platform {
 
+namespace {
+
+// The kept copy drawn back into the back buffer by one triangle over the screen, each pixel
+// fetched as it is. A draw, not a blit: a browser's canvas is multisampled and takes no blit.
+constexpr char kRestoreVertex[] = R"(
+void main() {
+    gl_Position = vec4(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0, 0.0, 1.0);
+}
+)";
+constexpr char kRestoreFragment[] = R"(
+uniform highp sampler2D uKept;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+}  // namespace
+
 GlBackend::GlBackend(GlslDialect dialect)
-    : textures_(std::make_unique<TextureLibrary>()),
+    : dialect_(dialect),
+      textures_(std::make_unique<TextureLibrary>()),
       scene_(std::make_unique<SceneDrawer>(dialect, *textures_)),
       ui_(std::make_unique<UiDrawer>(dialect, *textures_)) {}
 
 GlBackend::~GlBackend() {
     if (lastFrame_) glDeleteSync(lastFrame_);
     ReleaseKept();
+    if (restoreVertexArray_) glDeleteVertexArrays(1, &restoreVertexArray_);
 }
 
 void GlBackend::AddMesh(int id, const MeshData& mesh) {
@@ -74,7 +96,7 @@ void GlBackend::Draw(const DrawList& list) {
         // A back buffer that keeps its pixels needs no copy of them.
         if (backBufferAge_ == 0) {
             if (!keptColor_) MakeKept();
-            CopyKept(true, {{0, 0}, list.viewportSize});
+            CopyKept({{0, 0}, list.viewportSize});
             kept_ = true;
         } else {
             ReleaseCopy();
@@ -90,7 +112,7 @@ bool GlBackend::DrawPart(const DrawList& list, const ScreenBox& part) {
     if (!overBackBuffer && !(backBufferAge_ == 0 && kept_)) return false;
     BeginFrame();
     const DriverAllocationScope driver;
-    if (!overBackBuffer) CopyKept(false, {{0, 0}, keptSize_});
+    if (!overBackBuffer) RestoreKept();
     // Clearing and every draw stay inside the part; the pixels outside are the last frame's.
     glEnable(GL_SCISSOR_TEST);
     glScissor(drawn.min.x, drawn.min.y, drawn.max.x - drawn.min.x, drawn.max.y - drawn.min.y);
@@ -99,7 +121,7 @@ bool GlBackend::DrawPart(const DrawList& list, const ScreenBox& part) {
     if (overBackBuffer) {
         ReleaseCopy();
     } else {
-        CopyKept(true, part);
+        CopyKept(part);
     }
     presented_.AddPart(drawn);
     EndFrame();
@@ -111,18 +133,45 @@ void GlBackend::SetBackBufferAge(int age) {
 }
 
 void GlBackend::MakeKept() {
-    glGenRenderbuffers(1, &keptColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, keptSize_.x, keptSize_.y);
+    // The copy has the back buffer's format, as a blit out of a multisampled one demands.
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    glGenTextures(1, &keptColor_);
+    glBindTexture(GL_TEXTURE_2D, keptColor_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, keptSize_.x, keptSize_.y);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &keptFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColor_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!restoreProgram_) {
+        restoreProgram_ = std::make_unique<ShaderProgram>(dialect_, "kept frame", kRestoreVertex, kRestoreFragment);
+        restoreProgram_->Use();
+        glUniform1i(restoreProgram_->Uniform("uKept"), 0);
+        glGenVertexArrays(1, &restoreVertexArray_);
+    }
 }
 
-void GlBackend::CopyKept(bool toKept, const ScreenBox& rect) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, toKept ? 0 : keptFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toKept ? keptFramebuffer_ : 0);
+void GlBackend::RestoreKept() {
+    glViewport(0, 0, keptSize_.x, keptSize_.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    restoreProgram_->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, keptColor_);
+    glBindVertexArray(restoreVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlBackend::CopyKept(const ScreenBox& rect) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer_);
     glBlitFramebuffer(rect.min.x, rect.min.y, rect.max.x, rect.max.y, rect.min.x, rect.min.y, rect.max.x, rect.max.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -137,7 +186,7 @@ void GlBackend::KeepFrames(bool keep) {
 
 void GlBackend::ReleaseCopy() {
     if (keptFramebuffer_) glDeleteFramebuffers(1, &keptFramebuffer_);
-    if (keptColor_) glDeleteRenderbuffers(1, &keptColor_);
+    if (keptColor_) glDeleteTextures(1, &keptColor_);
     keptFramebuffer_ = keptColor_ = 0;
     kept_ = false;
 }

@@ -14,6 +14,7 @@ struct __GLsync;  // GL's fence type, named as GL names it
 namespace engine::platform {
 
 class SceneDrawer;
+class ShaderProgram;
 class TextureLibrary;
 class UiDrawer;
 
@@ -39,7 +40,7 @@ public:
     // the picture kept is the back buffer itself: a part is drawn straight over it, grown by
     // what the frames since the one it shows drew. Elsewhere the picture is a colour buffer the
     // size of the frame, copied from the back buffer after each frame drawn whole, and a part
-    // is drawn over that picture copied back first.
+    // is drawn over that picture drawn back first.
     void KeepFrames(bool keep) override;
     bool DrawPart(const DrawList& list, const ScreenBox& part) override;
     // Before each frame: how many swaps ago the back buffer's pixels were presented (1: the
@@ -50,12 +51,15 @@ private:
     void BeginFrame();
     void DrawLayers(const DrawList& list);
     void EndFrame();
-    // Copies `rect` between the back buffer and the kept picture.
-    void CopyKept(bool toKept, const ScreenBox& rect);
+    // Copies `rect` of the back buffer into the kept picture.
+    void CopyKept(const ScreenBox& rect);
+    // Draws the kept picture over the whole back buffer.
+    void RestoreKept();
     void MakeKept();
     void ReleaseCopy();
     void ReleaseKept();
 
+    GlslDialect dialect_;
     std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<UiDrawer> ui_;
@@ -67,7 +71,9 @@ private:
     int backBufferAge_ = 0;
     PresentedParts presented_;
     unsigned keptFramebuffer_ = 0;
-    unsigned keptColor_ = 0;
+    unsigned keptColor_ = 0;  // a texture
+    std::unique_ptr<ShaderProgram> restoreProgram_;
+    unsigned restoreVertexArray_ = 0;
     glm::ivec2 keptSize_{0};
 };
 
