@@ -173,8 +173,8 @@ TEST_F(UpgradeManagerTest, WinPaysTheRewardWithTheReport) {
         EXPECT_FALSE(Shown("UI/Success"));
         Steps(2, 0.1f);
         EXPECT_TRUE(Shown("UI/Success"));
-        EXPECT_EQ((Texts{TextAt("UI/Success/WinPanelStartNumber"), TextAt("UI/Success/WinPanelKickPower"),
-                         TextAt("UI/Success/WinPanelCoinText")}),
+        EXPECT_EQ((Texts{TextAt("UI/Success/Stats/WinPanelStartNumber"), TextAt("UI/Success/Stats/WinPanelKickPower"),
+                         TextAt("UI/Success/Stats/WinPanelCoinText")}),
                   c.winPanel);
         EXPECT_EQ(TextAt(kCoin), std::to_string(c.balance));
         EXPECT_EQ(engine().preferences().GetInt("myCoin"), c.balance);
@@ -213,7 +213,7 @@ TEST_F(UpgradeManagerTest, CoinParticleFliesFromTheWinPanelToTheCounter) {
     ASSERT_TRUE(engine::CallOperation(upgrades(), "GetCoinParticle", engine::Argument{}));
     ASSERT_EQ(canvas.children().size(), childrenBefore + 1);
     engine::SceneObject& copy = *canvas.children().back();
-    const glm::vec3 from = Find("UI/Success/WinPanelCoinText").position() - glm::vec3(100.0f, 0.0f, 0.0f);
+    const glm::vec3 from = Find("UI/Success/Stats/WinPanelCoinText").position() - glm::vec3(100.0f, 0.0f, 0.0f);
     EXPECT_NEAR(copy.position().x, from.x, 1e-3f);
     EXPECT_NEAR(copy.position().y, from.y, 1e-3f);
     const glm::vec3 target = copy.FindComponentInChildren<ParticleAttraction>()->Target;
