@@ -41,6 +41,8 @@ int SaturatingSubtract(int a, int b) {
 
 void EnemiesScript::OnCreate() {
     _numberScript = object().FindComponent<NumberScript>();
+    _gloveRest.clear();
+    for (const auto& glove : gloveList) _gloveRest.push_back(glove ? glove->localPosition() : glm::vec3(0.0f));
 }
 
 void EnemiesScript::OnFirstFrame() {
@@ -171,6 +173,7 @@ void EnemiesScript::CheckMyNumber() {
         count = WrittenOrder(9999, digits);
     }
     Lay(count, digits);
+    PlaceGloves(count);
     // The first display, at the first frame, is silent; every later refresh greets anew.
     if (isFirst == 0) {
         isFirst = 1;
@@ -183,6 +186,17 @@ void EnemiesScript::CheckMyNumber() {
 void EnemiesScript::SetFalseGloveList() {
     for (const auto& glove : gloveList)
         if (glove) glove->SetActive(false);
+}
+
+void EnemiesScript::PlaceGloves(int digitCount) {
+    if (gloveClearance <= 0.0f) return;
+    const float outer = std::abs(RowPosition(digitCount, 0).x);
+    for (std::size_t i = 0; i < gloveList.size() && i < _gloveRest.size(); ++i) {
+        if (!gloveList[i]) continue;
+        glm::vec3 at = _gloveRest[i];
+        if (std::abs(at.x) < outer + gloveClearance) at.x = std::copysign(outer + gloveClearance, at.x);
+        gloveList[i]->SetLocalPosition(at);
+    }
 }
 
 int EnemiesScript::characternumber() const {
@@ -199,7 +213,7 @@ void EnemiesScript::SetEnemiesNumber(int value) {
 
 void EnemiesScript::Reflect(engine::TypeBuilder<EnemiesScript>& type) {
     ENGINE_FIELDS(type, attackTime, firstRow, secondRow, thirdRow, fourthRow, firstRowList, secondRowList,
-                  thirdRowList, fourthRowList, gloveList, characterScript, particleSystems, percentCount,
+                  thirdRowList, fourthRowList, gloveList, gloveClearance, characterScript, particleSystems, percentCount,
                   canAttack, firsCharacterNumber)
         .Require("characterScript")
         .Operation("OnFightStart", &EnemiesScript::OnFightStart)

@@ -26,6 +26,10 @@ class EnemiesScript : public engine::Behaviour, public DigitRows {
 public:
     float attackTime = 0.0f;
     std::vector<engine::Handle<engine::SceneObject>> gloveList;
+    // The least distance across from the outer digit's centre to a glove's: a long number
+    // pushes the gloves out from where they are authored, so that they never sit on its end
+    // digits. 0 leaves the gloves where they are.
+    float gloveClearance = 0.0f;
     engine::Handle<CharacterScript> characterScript;
     std::vector<engine::Handle<engine::ParticleEmitter>> particleSystems;
     // How much one player blow takes off this enemy's number.
@@ -56,6 +60,7 @@ public:
 private:
     void CheckMyNumber();
     void SetFalseGloveList();
+    void PlaceGloves(int digitCount);
     void PlayKnockBack(const glm::vec3& p);
     void PlayLandingEffects();
     void ReportWin();
@@ -67,5 +72,6 @@ private:
     int _firstNumber = 0;
     int counter = 0;
     int isFirst = 0;
+    std::vector<glm::vec3> _gloveRest;  // the gloves' authored places, local to their parent
     engine::Handle<NumberScript> _numberScript;
 };

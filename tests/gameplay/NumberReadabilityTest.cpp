@@ -21,6 +21,8 @@
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/MeshDrawer.h"
+#include "engine/render/ModelData.h"
+#include "engine/render/ModelDrawer.h"
 #include "fight/EnemiesScript.h"
 #include "gameplay/CharacterScript.h"
 #include "gameplay/GameFeedback.h"
@@ -229,6 +231,55 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
         }
         levels.LoadNextLevel();
         Frames(30);
+    }
+}
+
+// The boss holds its gloves up beside its number, in front of it: however many digits the
+// number has, no glove covers one of them as the fight camera sees it.
+TEST_F(NumberReadabilityTest, TheBossesGlovesStandClearOfItsNumber) {
+    const engine::ModelData glove = engine::ModelData::Load(std::filesystem::path(DR_ASSETS_DIR) / "Models/Glove.gltf");
+    const float fieldOfView = engine_->System<engine::CameraSystem>().mainCamera()->fieldOfView;
+    CharacterScript& player = CharacterScript::Require();
+    player.object().SetPosition(player.finishPoint->position());
+    const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
+    ASSERT_NE(fight, nullptr);
+    const Eye eye = FromCamera(*fight, fieldOfView);
+    auto* boss = engine_->scene().FindFirst<EnemiesScript>();
+    ASSERT_NE(boss, nullptr);
+    for (int number : {7, 42, 355, 5261}) {
+        SCOPED_TRACE("boss number " + std::to_string(number));
+        // A blow takes its share off the number and shows what is left.
+        ASSERT_GT(player.punchCount, 0);
+        boss->object().FindComponent<NumberScript>()->myNumber = number + boss->percentCount;
+        boss->TakeHit();
+        Frames(30);
+        std::vector<ShownDigit> digits;
+        CollectDigits(boss->object(), digits);
+        ASSERT_EQ(digits.size(), std::to_string(number).size());
+        int gloves = 0;
+        for (const auto& handle : boss->gloveList) {
+            if (!handle || !handle->activeInHierarchy()) continue;
+            ++gloves;
+            ScreenBox box;
+            for (const engine::ModelPart& part : glove.parts) {
+                const auto mesh = std::find(glove.meshNames.begin(), glove.meshNames.end(), part.mesh) - glove.meshNames.begin();
+                const glm::mat4 toWorld = handle->LocalToWorld() * part.transform;
+                for (const engine::MeshVertex& v : glove.meshes[static_cast<std::size_t>(mesh)].vertices) {
+                    const glm::vec3 at = OnScreen(eye, glm::vec3(toWorld * glm::vec4(v.position, 1.0f)));
+                    box.low = glm::min(box.low, glm::vec2(at));
+                    box.high = glm::max(box.high, glm::vec2(at));
+                }
+            }
+            for (const ShownDigit& d : digits) {
+                const ScreenBox glyph = GlyphOnScreen(eye, d);
+                const bool apart = box.high.x <= glyph.low.x || glyph.high.x <= box.low.x ||
+                                   box.high.y <= glyph.low.y || glyph.high.y <= box.low.y;
+                EXPECT_TRUE(apart) << handle->name() << " (" << box.low.x << " to " << box.high.x
+                                   << ") covers the boss's " << d.digit << " (" << glyph.low.x << " to "
+                                   << glyph.high.x << ")";
+            }
+        }
+        EXPECT_EQ(gloves, 2);
     }
 }
 
