@@ -381,8 +381,8 @@ TEST_F(NumberReadabilityTest, GateBurstsLeaveThePlayersNumberInView) {
     EXPECT_EQ(covering, 0);
 }
 
-// The sparks of a blow in the fight, the player's on the boss and the boss's on the player,
-// fly about the one hit and show in front of neither number, as the fight camera sees them.
+// The sparks of a blow in the fight, the player's on the boss (its punches and the closing
+// kick) and the boss's on the player, fly about the one hit and show in front of neither number, as the fight camera sees them.
 TEST_F(NumberReadabilityTest, TheSparksOfABlowLeaveBothNumbersInView) {
     CharacterScript& player = CharacterScript::Require();
     player.object().SetPosition(player.finishPoint->position());
@@ -397,7 +397,8 @@ TEST_F(NumberReadabilityTest, TheSparksOfABlowLeaveBothNumbersInView) {
         const char* name;
         void (GameFeedback::*blow)();
     } blows[] = {{"the player's punch", &GameFeedback::OnPunch},
-                 {"the boss's punch", &GameFeedback::OnPlayerHit}};
+                 {"the boss's punch", &GameFeedback::OnPlayerHit},
+                 {"the kick", &GameFeedback::OnKick}};
     for (const auto& blow : blows) {
         SCOPED_TRACE(blow.name);
         burstFrames_ = 0;
