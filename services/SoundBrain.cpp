@@ -1,6 +1,7 @@
 #include "services/SoundBrain.h"
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "services/EnumValueName.h"
 
@@ -29,6 +30,19 @@ void SoundBrain::InitializeBrain() {
 void SoundBrain::PlaySound(Enum_Sounds soundName) {
     if (SoundsHolder* holder = FindSound(soundName); holder && holder->audioSource)
         holder->audioSource->Play();
+    else if (!holder)
+        WarnUnheard(soundName);
+}
+
+// A sound with no description is ignored when played, so a file deleted or misnamed would go
+// unheard and unsaid: the first time each one is asked for, the log names it.
+void SoundBrain::WarnUnheard(Enum_Sounds soundName) {
+    const int value = static_cast<int>(soundName);
+    if (value < 0 || static_cast<std::size_t>(value) >= warned_.size() || warned_[static_cast<std::size_t>(value)]) return;
+    warned_[static_cast<std::size_t>(value)] = true;
+    const EnumValueName name(soundName);
+    engine().log().Warning("[SoundBrain] no sound description named '" + name.str() + "' in " + LoadPath +
+                           ": it is played silently");
 }
 
 void SoundBrain::StopSound(Enum_Sounds soundName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,8 @@
 namespace Ostrale::Core::Sounds {
 
 // Turns the sound descriptions into one ready audio source each, on a child object named
-// after the sound, and plays or stops them by name. Names that match no sound are ignored.
+// after the sound, and plays or stops them by name. Names that match no sound are ignored;
+// playing one says so in the log, once for each.
 class SoundBrain : public Ostrale::Helpers::Singleton<SoundBrain> {
 public:
     class SoundsHolder {
@@ -36,6 +38,10 @@ public:
 
 private:
     SoundsHolder* FindSound(Enum_Sounds targetSound);
+    void WarnUnheard(Enum_Sounds soundName);
+
+    // The sounds (by value) already said to be missing: each is said once.
+    std::array<bool, 64> warned_{};
 };
 
 }  // namespace Ostrale::Core::Sounds

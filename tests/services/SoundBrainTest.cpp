@@ -65,6 +65,23 @@ TEST_F(SoundBrainTest, SoundsArePlayedAndStoppedByTheFirstMatchingName) {
     EXPECT_THAT(Playing(), ::testing::ElementsAre(false, false, false));
 }
 
+// A sound the game plays whose description is missing is never heard: with nothing in the log
+// either, a deleted or misnamed file went unnoticed. Each one played is named once.
+TEST_F(SoundBrainTest, PlayingASoundWithoutADescriptionNamesItOnceInTheLog) {
+    Build("sounds");
+    std::vector<std::string> warnings;
+    engine().log().AddSink([&](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Warning) warnings.push_back(text);
+    });
+    for (const Enum_Sounds sound : {Enum_Sounds::Coin, Enum_Sounds::Music, Enum_Sounds::Coin, Enum_Sounds::Win})
+        sounds_->PlaySound(sound);
+    sounds_->StopSound(Enum_Sounds::Kick);  // stopping a sound that is not there is no news
+    EXPECT_THAT(warnings,
+                ::testing::ElementsAre(
+                    "[SoundBrain] no sound description named 'Coin' in Sounds/SoundDatas/: it is played silently",
+                    "[SoundBrain] no sound description named 'Win' in Sounds/SoundDatas/: it is played silently"));
+}
+
 TEST_F(SoundBrainTest, AnEmptyFolderLeavesAnEmptyRegistryThatIgnoresEveryName) {
     Build("");
     EXPECT_TRUE(sounds_->soundClasses.empty());
