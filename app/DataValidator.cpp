@@ -15,6 +15,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/render/ModelData.h"
+#include "engine/render/ModelDrawer.h"
 
 namespace fs = std::filesystem;
 
@@ -36,15 +38,22 @@ std::set<std::string> ResourcePaths(const std::vector<fs::path>& roots) {
     return paths;
 }
 
-// Required references (FieldInfo::required) of every component below `object`. Depth-first
-// with an explicit stack: the tree's depth is limited, but not by this walk.
-void CheckRequired(const engine::SceneObject& top, const std::string& file) {
+// Required references (FieldInfo::required) of every component below `object`, and the model
+// files its drawers name (`models` holds the ones already checked: a model is read, and a bad
+// one named, once). Depth-first with an explicit stack: the tree's depth is limited, but not by
+// this walk.
+void CheckRequired(const engine::SceneObject& top, const std::string& file, std::set<std::string>& models) {
     std::vector<const engine::SceneObject*> stack{&top};
     const engine::WriteContext writing;
+    const engine::ResourceRoots& roots = top.scene().engine().resources().roots();
     while (!stack.empty()) {
         const engine::SceneObject& object = *stack.back();
         stack.pop_back();
         for (const auto& component : object.components()) {
+            if (const auto* drawer = dynamic_cast<const engine::ModelDrawer*>(component.get());
+                drawer && !drawer->model.empty() && models.insert(drawer->model).second)
+                if (const std::string problem = engine::ModelFileProblem(roots, drawer->model); !problem.empty())
+                    throw engine::DataError(file, object.Path(), "ModelDrawer.model", problem);
             const engine::TypeInfo* type = component->typeInfo();
             if (!type) continue;
             for (const engine::FieldInfo& field : type->fields)
@@ -57,7 +66,8 @@ void CheckRequired(const engine::SceneObject& top, const std::string& file) {
 }
 
 // Loads one file the way the game would; a scene is built too. Notes the templates it nests.
-void CheckOne(engine::Engine& engine, const std::string& path, std::set<std::string>& nested) {
+void CheckOne(engine::Engine& engine, const std::string& path, std::set<std::string>& nested,
+              std::set<std::string>& models) {
     engine::ResourceStore& store = engine.resources();
     const std::string display = store.DisplayName(path);
     auto noteNested = [&](const engine::FileDescription& file) {
@@ -71,7 +81,7 @@ void CheckOne(engine::Engine& engine, const std::string& path, std::set<std::str
             engine::Scene staging(engine, path, false);
             staging.BeginBatch();
             engine.BuildSceneContent(staging, *scene);
-            for (const engine::SceneObject* root : staging.roots()) CheckRequired(*root, display);
+            for (const engine::SceneObject* root : staging.roots()) CheckRequired(*root, display, models);
             staging.EndBatch();
             break;
         }
@@ -105,13 +115,13 @@ void NoteNestedInText(engine::Engine& engine, const std::string& path, std::set<
 
 // A template that no file nests is copied whole by the game (a level's content, a pool's
 // copy, an effect), so what it leaves unset stays unset.
-void CheckWhole(engine::Engine& engine, const std::string& path) {
+void CheckWhole(engine::Engine& engine, const std::string& path, std::set<std::string>& models) {
     engine::TemplateRef loaded = engine.resources().LoadTemplate(path);
     if (!loaded) return;
     engine::Scene staging(engine, path, false);
     staging.BeginBatch();
     const engine::SceneObject& copy = staging.Instantiate(*loaded);
-    CheckRequired(copy, engine.resources().DisplayName(path));
+    CheckRequired(copy, engine.resources().DisplayName(path), models);
     staging.EndBatch();
 }
 
@@ -157,8 +167,9 @@ int DataValidator::Run(const std::vector<fs::path>& roots) {
     Reporter report;
     const std::set<std::string> paths = ResourcePaths(roots);
     std::set<std::string> nested;
+    std::set<std::string> models;
     for (const std::string& path : paths)
-        if (!report(engine.resources().DisplayName(path), [&] { CheckOne(engine, path, nested); }))
+        if (!report(engine.resources().DisplayName(path), [&] { CheckOne(engine, path, nested, models); }))
             NoteNestedInText(engine, path, nested);
     // A field's template is read on first use; one whose path holds no template file was not
     // loaded above, and the game would refuse it when it first copies it.
@@ -168,7 +179,7 @@ int DataValidator::Run(const std::vector<fs::path>& roots) {
         if (!nested.contains(path))
             report(engine.resources().DisplayName(path), [&] {
                 if (engine.resources().KindOf(path) == engine::ResourceStore::FileKind::Template)
-                    CheckWhole(engine, path);
+                    CheckWhole(engine, path, models);
             });
     const int problems = report.problems();
     std::printf("checked %zu data files: %d problem%s\n", paths.size(), problems, problems == 1 ? "" : "s");

@@ -1,5 +1,6 @@
 #include "RunnerHarness.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -118,4 +119,33 @@ TEST_F(RunnerTest, ValidateNamesABrokenFileAloneNotWhatItsUsersLeaveUnset) {
     EXPECT_EQ(checked.exitCode, 2);
     EXPECT_NE(checked.out.find(": 1 problem\n"), std::string::npos) << checked.err;
     EXPECT_NE(checked.err.find("DigitDeath.json: is not valid JSON"), std::string::npos) << checked.err;
+}
+
+// Pictures and models are read only by the window, which draws without one it cannot read (a
+// warning, a box, a plain material): --validate names them before anybody plays.
+TEST_F(RunnerTest, ValidateNamesThePicturesAndModelsTheWindowCouldNotDraw) {
+    const struct {
+        std::string file;
+        std::string text;
+        std::string where;  // the data file, object and field that name it
+        std::string what;
+    } cases[] = {
+        {"UI/Sprites/Pill.json", R"({"type": "Sprite", "fields": {"texture": "UI/Textures/Nowhere"}})",
+         "Pill.json: object 'UI/Sprites/Pill': field 'texture'", "there is no picture 'UI/Textures/Nowhere.png'"},
+        {"UI/Textures/Pill.png", "not a picture", "Pill.json: object 'UI/Sprites/Pill': field 'texture'",
+         "Pill.png': the picture does not decode"},
+        {"Models/Gate.gltf", "{}", "Level_1.json: object 'Level_1/Gates/Gate +5/Frame': field 'ModelDrawer.model'",
+         "Gate.gltf': not a readable glTF 2.0 model"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = Write("overlay/" + c.file, c.text);
+        const RunResult checked = Run({"--validate", "--data", Dir("overlay").string()});
+        EXPECT_EQ(checked.exitCode, 2) << checked.err;
+        // A model that every level draws is named once, at its first user.
+        EXPECT_EQ(std::count(checked.err.begin(), checked.err.end(), '\n'), 1) << checked.err;
+        EXPECT_NE(checked.err.find(c.where), std::string::npos) << checked.err;
+        EXPECT_NE(checked.err.find(c.what), std::string::npos) << checked.err;
+        std::filesystem::remove(file);
+    }
 }

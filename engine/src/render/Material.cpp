@@ -4,6 +4,7 @@
 #include "engine/FieldTraits.h"
 #include "engine/ResourceStore.h"
 #include "engine/TypeRegistry.h"
+#include "engine/render/ModelData.h"
 #include "engine/render/ShaderLibrary.h"
 
 namespace engine {
@@ -143,6 +144,23 @@ MaterialLook Material::look() const {
 
 std::shared_ptr<Material> Material::CreateInstance() const {
     return std::make_shared<Material>(*this);
+}
+
+void Material::Validate(ReadContext& context) const {
+    if (!context.resources) return;
+    const ResourceRoots& roots = context.resources->roots();
+    auto checkPicture = [&](const char* field, const std::string& path) {
+        context.field = field;
+        if (path.empty()) return;
+        if (const std::string problem = PictureFileProblem(roots, path); !problem.empty()) context.Fail(problem);
+    };
+    checkPicture("texture", texture_);
+    for (const Value& entry : values_.entries)
+        if (entry.kind == ShaderPropertyKind::Texture) checkPicture(("properties." + entry.name).c_str(), entry.texture);
+    context.field = "shader";
+    if (shader_->isGameProgram() && !roots.Find(shader_->sourceFile(), ".glsl"))
+        context.Fail("the shader '" + shaderName_ + "' has no source file '" + shader_->sourceFile() + ".glsl'");
+    context.field.clear();
 }
 
 void Material::OnLoaded(ReadContext& context) {

@@ -1,9 +1,12 @@
 #include "engine/render/ModelData.h"
 
+#include "engine/ResourceRoots.h"
+
 #include <stb_image.h>
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
@@ -190,6 +193,8 @@ ModelData ModelData::Load(const std::filesystem::path& file) {
     const bool binary = file.extension() == ".glb";
     const bool ok = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file.string())
                            : loader.LoadASCIIFromFile(&model, &error, &warning, file.string());
+    // The reader ends its messages with a line break; the message is one line.
+    while (!error.empty() && std::isspace(static_cast<unsigned char>(error.back()))) error.pop_back();
     if (!ok) Fail(file, "not a readable glTF 2.0 model" + (error.empty() ? std::string() : " (" + error + ")"));
 
     ModelData out;
@@ -268,6 +273,30 @@ ModelData ModelData::Load(const std::filesystem::path& file) {
     }
     if (out.parts.empty()) Fail(file, "the model draws nothing (no node with a mesh)");
     return out;
+}
+
+// A path the roots refuse (a ".." component, say) is a problem of its own.
+std::string PictureFileProblem(const ResourceRoots& roots, const std::string& resourcePath) {
+    try {
+        const auto file = roots.Find(resourcePath, ".png");
+        if (!file) return "there is no picture '" + resourcePath + ".png'";
+        TextureData::Load(*file);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+std::string ModelFileProblem(const ResourceRoots& roots, const std::string& resourcePath) {
+    try {
+        auto file = roots.Find(resourcePath, ".glb");
+        if (!file) file = roots.Find(resourcePath, ".gltf");
+        if (!file) return "there is no model '" + resourcePath + "' (.glb or .gltf)";
+        ModelData::Load(*file);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
 }
 
 }  // namespace engine

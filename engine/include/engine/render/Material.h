@@ -90,6 +90,10 @@ public:
 
     static void Reflect(TypeBuilder<Material>& type);
 
+    // Its pictures are there and decode, and its shader's source file is there (the window
+    // would draw without them, or plain).
+    void Validate(ReadContext& context) const override;
+
 protected:
     void OnLoaded(ReadContext& context) override;
 

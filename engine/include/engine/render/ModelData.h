@@ -50,4 +50,12 @@ struct ModelData {
     static ModelData Load(const std::filesystem::path& file);
 };
 
+class ResourceRoots;
+
+// For --validate: what keeps the renderer from drawing the picture (a PNG) or the model (.glb or
+// .gltf) at a resource path under the roots, in words that follow its path; empty when it can.
+// The window says the same when it first draws it, and draws without it.
+std::string PictureFileProblem(const ResourceRoots& roots, const std::string& resourcePath);
+std::string ModelFileProblem(const ResourceRoots& roots, const std::string& resourcePath);
+
 }  // namespace engine

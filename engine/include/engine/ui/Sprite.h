@@ -16,6 +16,9 @@ public:
     glm::vec4 rect{0.0f, 0.0f, 100.0f, 100.0f};
 
     glm::vec2 size() const { return {rect.z, rect.w}; }
+
+    // Its texture file is there and decodes (the window would draw without it).
+    void Validate(ReadContext& context) const override;
 };
 
 }  // namespace engine
