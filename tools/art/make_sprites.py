@@ -159,6 +159,18 @@ def star_icon(size=128):
     return size, size, layered(size, size, [(inside, (1, 0.85, 0.25, 1))])
 
 
+def arrow(size=64):
+    # A right-pointing arrow: a short shaft and a head, for "from this value to that one".
+    c = size / 2
+
+    def inside(x, y):
+        shaft = rounded_box(x, y, size * 0.36, c, size * 0.24, size * 0.08, 3) <= 0
+        t = (x - size * 0.5) / (size * 0.38)  # 0 at the head's base, 1 at its tip
+        head = 0 <= t <= 1 and abs(y - c) <= size * 0.3 * (1 - t)
+        return shaft or head
+    return size, size, layered(size, size, [(inside, WHITE)])
+
+
 PICTURES = {
     "Coin": coin,
     "Pause": pause,
@@ -171,6 +183,7 @@ PICTURES = {
     "Pill": lambda: rounded(256, 64, 30),
     "Card": lambda: rounded(320, 232, 34),
     "Star": star_icon,
+    "Arrow": arrow,
 }
 
 
