@@ -130,8 +130,20 @@ void DataValue::Set(std::string key, DataValue value) {
 
 void DataValue::SortMembers() {
     auto& members = Members();
-    std::stable_sort(members.begin(), members.end(),
-                     [](const DataMember& a, const DataMember& b) { return a.key < b.key; });
+    const auto before = [](const DataMember& a, const DataMember& b) { return a.key < b.key; };
+    // Most objects of a data file have a handful of members: those are put in order in place,
+    // which takes no room for a merge as the stable sort does.
+    if (members.size() > 16) {
+        std::stable_sort(members.begin(), members.end(), before);
+    } else {
+        for (auto it = members.begin() + (members.empty() ? 0 : 1); it < members.end(); ++it) {
+            if (!before(*it, *(it - 1))) continue;
+            DataMember moving = std::move(*it);
+            auto hole = it;
+            for (; hole != members.begin() && before(moving, *(hole - 1)); --hole) *hole = std::move(*(hole - 1));
+            *hole = std::move(moving);
+        }
+    }
     // Of equal keys, the stable sort left the last one given last: keep that one.
     auto kept = members.begin();  // one past the last member kept
     for (auto it = members.begin(); it != members.end(); ++it) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "DataFileReader.h"
 #include "DescriptionCompiler.h"
@@ -29,7 +28,22 @@ private:
     std::string path_;
 };
 
-// The one place data files are read from disk and parsed.
+// The one place data files are read from disk and parsed. A caller that has located the file
+// passes it on: each look-up costs a system call per component of the path.
+DataValue ReadDocument(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) throw DataError(file.string(), "", "", "cannot be opened");
+    const std::streamoff size = in.tellg();
+    std::string text;
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        if (in.gcount() != size) throw DataError(file.string(), "", "", "cannot be read");
+    }
+    return DataFileReader::Parse(text, file.string());
+}
+
 DataValue ReadDocument(const ResourceRoots& roots, std::string_view path) {
     constexpr std::string_view extension = ".json";
     std::optional<std::filesystem::path> file;
@@ -39,11 +53,7 @@ DataValue ReadDocument(const ResourceRoots& roots, std::string_view path) {
         throw DataError(std::string(path), "", "", error.what());
     }
     if (!file) throw DataError(std::string(path) + std::string(extension), "", "", "no such file in any resource root");
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw DataError(file->string(), "", "", "cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
-    return DataFileReader::Parse(text.str(), file->string());
+    return ReadDocument(*file);
 }
 
 }  // namespace
@@ -87,7 +97,7 @@ std::shared_ptr<DataAsset> ResourceStore::LoadAsset(std::string_view path, const
 }
 
 std::shared_ptr<DataAsset> ResourceStore::ParseAsset(std::string_view path, const std::filesystem::path& file) {
-    const DataValue document = ReadDocument(roots_, path);
+    const DataValue document = ReadDocument(file);
     const std::string display = file.string();
     if (!document.IsObject()) throw DataError(display, "", "", "a data asset file is a JSON object");
     for (const auto& [key, value] : document.Members())
@@ -186,8 +196,7 @@ void ResourceStore::LoadWithFirstCopy(const ObjectTemplate& waiting,
     const std::filesystem::path file = LocateWaiting(waiting, nullptr);
     LoadingGuard guard(loading_, waiting.resourcePath());
     const ObjectTemplate compiled(waiting.resourcePath(),
-                                  DescriptionCompiler::CompileTemplate(ReadDocument(roots_, waiting.resourcePath()),
-                                                                       file.string()));
+                                  DescriptionCompiler::CompileTemplate(ReadDocument(file), file.string()));
     waiting.SwapContent(compiled);
     try {
         buildCopy(file.string());
@@ -200,7 +209,7 @@ void ResourceStore::LoadWithFirstCopy(const ObjectTemplate& waiting,
 
 std::shared_ptr<ObjectTemplate> ResourceStore::ParseTemplate(std::string_view path, const std::filesystem::path& file) {
     auto made = std::make_shared<ObjectTemplate>(
-        std::string(path), DescriptionCompiler::CompileTemplate(ReadDocument(roots_, path), file.string()));
+        std::string(path), DescriptionCompiler::CompileTemplate(ReadDocument(file), file.string()));
     CheckTemplate(*made, file.string());
     return made;
 }
@@ -249,7 +258,9 @@ std::string ResourceStore::Reload(std::string_view path) {
                 throw;
             }
         } else if (auto scene = scenes_.find(path); scene != scenes_.end()) {
-            scene->second = ReadScene(path);
+            auto file = Locate(path, "scene", nullptr);
+            if (!file) throw DataError(DisplayName(path), "", "", "the file is gone");
+            scene->second = ReadScene(*file);
         }
     } catch (const DataError& error) {
         return error.what();
@@ -263,14 +274,15 @@ std::shared_ptr<const FileDescription> ResourceStore::LoadSceneFile(std::string_
 
 std::shared_ptr<const FileDescription> ResourceStore::LoadSceneAt(std::string_view path) {
     if (auto it = scenes_.find(path); it != scenes_.end()) return it->second;
-    if (!Locate(path, "scene", nullptr)) return nullptr;
-    std::shared_ptr<const FileDescription> file = ReadScene(path);
+    const auto located = Locate(path, "scene", nullptr);
+    if (!located) return nullptr;
+    std::shared_ptr<const FileDescription> file = ReadScene(*located);
     scenes_.emplace(std::string(path), file);
     return file;
 }
 
-std::shared_ptr<FileDescription> ResourceStore::ReadScene(std::string_view path) {
-    return DescriptionCompiler::CompileScene(ReadDocument(roots_, path), DisplayName(path));
+std::shared_ptr<FileDescription> ResourceStore::ReadScene(const std::filesystem::path& file) {
+    return DescriptionCompiler::CompileScene(ReadDocument(file), file.string());
 }
 
 ResourceStore::FileKind ResourceStore::KindOf(std::string_view path) const {

@@ -117,7 +117,7 @@ private:
     std::optional<std::filesystem::path> Locate(std::string_view path, std::string_view kind,
                                                 const ReadContext* context) const;
     std::shared_ptr<DataAsset> ParseAsset(std::string_view path, const std::filesystem::path& file);
-    std::shared_ptr<FileDescription> ReadScene(std::string_view path);
+    std::shared_ptr<FileDescription> ReadScene(const std::filesystem::path& file);
     std::shared_ptr<ObjectTemplate> ParseTemplate(std::string_view path, const std::filesystem::path& file);
     void CheckTemplate(const ObjectTemplate& objectTemplate, const std::string& display);
     // Reads and checks the content of a template referred to before; ObjectTemplate calls it.
