@@ -43,11 +43,13 @@ private:
     const Scope* scope_ = nullptr;
 };
 
-ObjectBuilder::ObjectBuilder(Engine& engine, Scene& scene, std::string displayFile)
+ObjectBuilder::ObjectBuilder(Engine& engine, Scene& scene, std::string displayFile,
+                             ResourceStore::NestedLoads* loads)
     : engine_(engine),
       scene_(scene),
       displayFile_(std::move(displayFile)),
-      edition_(engine.resources().templateEdition_) {}
+      edition_(engine.resources().templateEdition_),
+      loads_(loads) {}
 
 void ObjectBuilder::Fail(const Scope& scope, const std::string& object, const std::string& field,
                          const std::string& problem) const {
@@ -123,18 +125,38 @@ SceneObject& ObjectBuilder::CreateTemplateInstance(const ObjectDescription& desc
                                                    Scope& scope) {
     // The store keeps a template for the engine's life and a hot reload changes it in place,
     // so the one the first build found stays the one to copy.
+    ResourceStore& resources = engine_.resources();
+    bool loadedHere = false;
     if (!description.nested) {
         ReadContext context;
         context.file = *scope.file;
         context.objectName = description.name;
         context.field = "template";
-        context.resources = &engine_.resources();
-        description.nested = engine_.resources().LoadTemplate(description.templatePath, &context);
+        context.resources = &resources;
+        if (loads_) {
+            const std::size_t before = loads_->size();
+            description.nested = resources.LoadNested(description.templatePath, &context, *loads_);
+            loadedHere = loads_->size() > before;
+        } else {
+            description.nested = resources.LoadTemplate(description.templatePath, &context);
+        }
     }
     const ObjectTemplate& nested = *description.nested;
 
-    // The template's own ids live in a scope of their own.
-    Scope& inner = OpenScope(nested.resourcePath(), nested.description());
+    // The template's own ids live in a scope of their own. One loaded for this instance is
+    // checked by it: its messages name its file, as the off-scene check's would, and while it
+    // is built its path counts as being loaded, so that an instance of it inside it is
+    // refused as the template containing itself.
+    Scope& inner =
+        OpenScope(loadedHere ? nested.description().display : nested.resourcePath(), nested.description());
+    struct Loading {
+        std::set<std::string, std::less<>>* loading;
+        const std::string& path;
+        ~Loading() {
+            if (loading) loading->erase(path);
+        }
+    } loading{loadedHere ? &resources.loading_ : nullptr, nested.resourcePath()};
+    if (loadedHere) resources.loading_.insert(nested.resourcePath());
     const std::size_t rootPlace = created_.size();
     SceneObject& root = CreateTree(nested.description().objects.front(), parent, inner);
     if (description.named) root.SetName(description.name);

@@ -10,6 +10,7 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/ObjectTemplate.h"
+#include "engine/ResourceStore.h"
 
 namespace engine {
 
@@ -32,7 +33,12 @@ public:
     // templates a build loads on the way, since all of them are built by recursion.
     static constexpr int kMaxObjectDepth = 256;
 
-    ObjectBuilder(Engine& engine, Scene& scene, std::string displayFile);
+    // With `loads`, the build is a template's first copy (ResourceStore::LoadWithFirstCopy):
+    // the templates its instances nest that are not loaded yet are loaded into `loads` without
+    // an off-scene check, their first instance here being that check. Their messages name
+    // their files, and an instance of such a template inside itself is refused by name.
+    ObjectBuilder(Engine& engine, Scene& scene, std::string displayFile,
+                  ResourceStore::NestedLoads* loads = nullptr);
 
     // The scene's root objects, in order.
     void BuildScene(const FileDescription& file);
@@ -82,6 +88,7 @@ private:
     Scene& scene_;
     std::string displayFile_;
     std::uint64_t edition_;  // the store's template edition, for what the description keeps
+    ResourceStore::NestedLoads* loads_;
     std::deque<Scope> scopes_;
     std::vector<PendingFields> pending_;
     // Every object made, in creation order; destroyed again when building fails.

@@ -192,18 +192,48 @@ void ResourceStore::LoadContent(const ObjectTemplate& waiting, const ReadContext
 }
 
 void ResourceStore::LoadWithFirstCopy(const ObjectTemplate& waiting,
-                                      const std::function<void(const std::string& file)>& buildCopy) {
+                                      const std::function<void(const std::string& file, NestedLoads& loads)>& buildCopy) {
     const std::filesystem::path file = LocateWaiting(waiting, nullptr);
     LoadingGuard guard(loading_, waiting.resourcePath());
     const ObjectTemplate compiled(waiting.resourcePath(),
                                   DescriptionCompiler::CompileTemplate(ReadDocument(file), file.string()));
     waiting.SwapContent(compiled);
+    NestedLoads loads;
     try {
-        buildCopy(file.string());
+        buildCopy(file.string(), loads);
     } catch (...) {
-        // Nothing of a file that fails is kept: the next use reads it again.
+        // Nothing of a file that fails is kept, nor of the templates first loaded for it: the
+        // next use reads them again.
         waiting.SwapContent(compiled);
+        Unload(loads);
         throw;
+    }
+}
+
+TemplateRef ResourceStore::LoadNested(std::string_view path, const ReadContext* context, NestedLoads& loads) {
+    std::shared_ptr<ObjectTemplate> waiting;
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        if (loading_.contains(path)) FailNestsItself(it->first, context);
+        if (it->second->loaded()) return it->second;
+        waiting = it->second;
+    }
+    const auto file = Locate(path, "object template", context);
+    if (!file) return nullptr;
+    if (loading_.contains(path)) FailNestsItself(std::string(path), context);
+    const ObjectTemplate compiled(std::string(path),
+                                  DescriptionCompiler::CompileTemplate(ReadDocument(*file), file->string()));
+    if (!waiting)
+        waiting = templates_.emplace(std::string(path), std::make_shared<ObjectTemplate>(std::string(path), *this))
+                      .first->second;
+    waiting->SwapContent(compiled);
+    loads.push_back(waiting);
+    return waiting;
+}
+
+void ResourceStore::Unload(const NestedLoads& loads) {
+    for (auto it = loads.rbegin(); it != loads.rend(); ++it) {
+        const ObjectTemplate gone((*it)->resourcePath(), *this);
+        (*it)->SwapContent(gone);
     }
 }
 

@@ -340,11 +340,11 @@ namespace {
 // names the template in messages. The placement, when given, is set before the batch ends.
 SceneObject& BuildInBatch(Engine& engine, Scene& scene, const ObjectTemplate& objectTemplate, SceneObject* parent,
                           const std::string& file, const glm::vec3* position = nullptr,
-                          const glm::quat* rotation = nullptr) {
+                          const glm::quat* rotation = nullptr, ResourceStore::NestedLoads* loads = nullptr) {
     scene.BeginBatch();
     SceneObject* root = nullptr;
     try {
-        ObjectBuilder builder(engine, scene, file);
+        ObjectBuilder builder(engine, scene, file, loads);
         root = &builder.BuildTemplate(objectTemplate, parent);
         if (position) root->SetPosition(*position);
         if (rotation) root->SetRotation(*rotation);
@@ -363,8 +363,8 @@ SceneObject& BuildCopy(Engine& engine, Scene& scene, const ObjectTemplate& objec
     if (objectTemplate.loaded())
         return BuildInBatch(engine, scene, objectTemplate, parent, objectTemplate.resourcePath(), position, rotation);
     SceneObject* root = nullptr;
-    engine.resources().LoadWithFirstCopy(objectTemplate, [&](const std::string& file) {
-        root = &BuildInBatch(engine, scene, objectTemplate, parent, file, position, rotation);
+    engine.resources().LoadWithFirstCopy(objectTemplate, [&](const std::string& file, ResourceStore::NestedLoads& loads) {
+        root = &BuildInBatch(engine, scene, objectTemplate, parent, file, position, rotation, &loads);
     });
     return *root;
 }

@@ -144,6 +144,11 @@ TEST_F(EngineTest, ATemplateAFieldNamesIsReadAndCheckedOnFirstUse) {
     } refused[] = {
         {"Refers/BrokenContent", "Broken/WrongType.json", "A", "number", "expected a whole number"},
         {"Refers/LoopContent", "Broken/Loop.json", "A/children[0]", "template", "contains itself"},
+        // The first copy is the check of the templates it nests, loaded on the way; when it
+        // fails, they go back to waiting with it, the good one too.
+        {"Refers/NestsBrokenContent", "Broken/WrongType.json", "A", "number", "expected a whole number"},
+        {"Refers/NestsLoopContent", "Broken/Loop.json", "A/children[0]", "template", "contains itself"},
+        {"Refers/FailsAfterPairContent", "Broken/FailsAfterPair.json", "Bad", "number", "expected a whole number"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.asset);
@@ -166,7 +171,9 @@ TEST_F(EngineTest, ATemplateAFieldNamesIsReadAndCheckedOnFirstUse) {
             EXPECT_FALSE(broken->content->loaded());
         }
     }
-    EXPECT_EQ(store.WaitingTemplates(), (std::vector<std::string>{"Broken/Loop", "Broken/WrongType"}));
+    EXPECT_EQ(store.WaitingTemplates(),
+              (std::vector<std::string>{"Broken/FailsAfterPair", "Broken/Loop", "Broken/NestsLoop",
+                                        "Broken/NestsWrongType", "Broken/WrongType", "Templates/Pair"}));
     EXPECT_THROW(store.LoadTemplate("Broken/WrongType"), engine::DataError);
 
     const auto good = store.Load<ContentRef>("Refers/GoodContent");

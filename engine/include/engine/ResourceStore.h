@@ -73,12 +73,17 @@ public:
     TemplateRef ReferTemplate(std::string_view path, const ReadContext* context);
     // Resource paths of the templates referred to and not used yet, in path order.
     std::vector<std::string> WaitingTemplates() const;
+    // The templates a first copy loaded for the instances it holds, in the order loaded.
+    using NestedLoads = std::vector<std::shared_ptr<const ObjectTemplate>>;
     // The first copy of a template still waiting (Scene::Instantiate, Scene::Prepare): reads
     // and compiles its file, then lets `buildCopy` build the copy, naming the file in its
     // messages, as the check a load builds off-scene would. The copy is built the same way,
     // so it is the check: the content stays only when the copy is built; otherwise it goes
-    // again, and the copy's error leaves.
-    void LoadWithFirstCopy(const ObjectTemplate& waiting, const std::function<void(const std::string& file)>& buildCopy);
+    // again, and the copy's error leaves. The copy's builder loads the templates its
+    // instances nest into `loads` (ObjectBuilder): their instances in the copy are their
+    // check too, so when the copy fails they go back to waiting as well.
+    void LoadWithFirstCopy(const ObjectTemplate& waiting,
+                           const std::function<void(const std::string& file, NestedLoads& loads)>& buildCopy);
     // A template from text rather than a file ({"root": {...}}), checked the same way and not
     // kept: for tools and tests that write their templates themselves. `name` stands for the
     // file in errors.
@@ -124,6 +129,12 @@ private:
     void LoadContent(const ObjectTemplate& waiting, const ReadContext* context = nullptr);
     std::filesystem::path LocateWaiting(const ObjectTemplate& waiting, const ReadContext* context) const;
     [[noreturn]] void FailNestsItself(const std::string& path, const ReadContext* context) const;
+    // For an instance that a first copy builds (ObjectBuilder): a template not loaded yet is
+    // read and compiled but not built off-scene, since the instance is built at once and is
+    // its check; it is added to `loads`. A loaded template is returned as it is.
+    TemplateRef LoadNested(std::string_view path, const ReadContext* context, NestedLoads& loads);
+    // Puts each template back to waiting for its first use, the last loaded first.
+    void Unload(const NestedLoads& loads);
     friend class ObjectTemplate;
 
     Engine* engine_;
