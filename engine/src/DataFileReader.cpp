@@ -11,7 +11,7 @@ namespace {
 
 // Builds the document while it keeps track of where the parser is, so that a problem can be
 // named by the object and field it lies in. The JSON syntax is the parser's; what it makes is
-// the engine's own DataValue.
+// the engine's own DataValue, each value made in its place in its list or object.
 class Builder {
 public:
     using json = nlohmann::json;
@@ -22,21 +22,31 @@ public:
     bool number_unsigned(json::number_unsigned_t value) { return Put(static_cast<unsigned long long>(value)); }
     bool number_float(json::number_float_t value, const json::string_t&) { return Put(static_cast<double>(value)); }
     bool string(json::string_t& value) {
-        if (!frames_.empty() && !frames_.back().list && frames_.back().key == "name") frames_.back().name = value;
+        if (depth_ > 0) {
+            Frame& top = Top();
+            if (!top.list && !top.keyTaken && top.key == "name") top.name = value;
+        }
         return Put(std::move(value));
     }
     bool binary(json::binary_t&) { return Refuse("binary values are not JSON"); }
     bool start_object(std::size_t) { return Open(DataValue::Object(), false); }
+    // The parser reads each key afresh, so the member may take it.
     bool key(json::string_t& key) {
-        frames_.back().key = key;
+        Frame& top = Top();
+        top.key = std::move(key);
+        top.keyTaken = false;
         return true;
     }
     bool end_object() {
-        frames_.back().value->SortMembers();
-        return Close();
+        Top().value->SortMembers();
+        --depth_;
+        return true;
     }
     bool start_array(std::size_t) { return Open(DataValue::List(), true); }
-    bool end_array() { return Close(); }
+    bool end_array() {
+        --depth_;
+        return true;
+    }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
         // The syntax allows numbers beyond a double; the parser reports them as error 406.
         if (error.id == 406) return Refuse("holds a number beyond the range of a double");
@@ -51,66 +61,77 @@ public:
 
 private:
     struct Frame {
-        DataValue* value;
-        bool list;
-        std::size_t index = 0;  // of the next item of a list
-        std::string key;        // of the item being read in an object
-        std::string name;       // the object's "name", once read
+        DataValue* value = nullptr;
+        bool list = false;
+        // Of the item being read in an object; once its value is made, the member holds the
+        // key, and it is the last member.
+        std::string key;
+        bool keyTaken = false;
+        std::string name;  // the object's "name", once read
     };
 
-    // Only the innermost open list or object grows, so the slots of the open ones stay put.
-    DataValue* Slot() {
-        if (frames_.empty()) return &document_;
-        Frame& top = frames_.back();
-        if (top.list) {
-            ++top.index;
-            return &top.value->Items().emplace_back();
+    Frame& Top() { return frames_[depth_ - 1]; }
+
+    // Only the innermost open list or object grows, so the values of the open ones stay put.
+    template <class V>
+    DataValue* Make(V&& value) {
+        if (depth_ == 0) {
+            document_ = DataValue(std::forward<V>(value));
+            return &document_;
         }
-        return &top.value->Members().emplace_back(DataMember{top.key, {}}).value;
+        Frame& top = Top();
+        if (top.list) return &top.value->Items().emplace_back(std::forward<V>(value));
+        top.keyTaken = true;
+        return &top.value->Members().emplace_back(DataMember{std::move(top.key), DataValue(std::forward<V>(value))}).value;
     }
     template <class V>
     bool Put(V&& value) {
-        *Slot() = std::forward<V>(value);
+        Make(std::forward<V>(value));
         return true;
     }
     bool Open(DataValue&& empty, bool list) {
-        if (frames_.size() >= static_cast<std::size_t>(DataFileReader::kMaxDepth))
+        if (depth_ >= static_cast<std::size_t>(DataFileReader::kMaxDepth))
             return Refuse("nests lists and objects deeper than " + std::to_string(DataFileReader::kMaxDepth) +
                           " levels");
-        DataValue* slot = Slot();
-        *slot = std::move(empty);
-        frames_.push_back(Frame{slot, list, 0, {}, {}});
-        return true;
-    }
-    bool Close() {
-        frames_.pop_back();
+        DataValue* made = Make(std::move(empty));
+        // The frames of closed containers are kept, with the room their strings took.
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& frame = frames_[depth_++];
+        frame.value = made;
+        frame.list = list;
+        frame.key.clear();
+        frame.keyTaken = false;
+        frame.name.clear();
         return true;
     }
 
     // The object is the innermost one whose name was read; the field is the path below it.
     bool Refuse(std::string problem) {
         std::size_t from = 0;
-        for (std::size_t i = 0; i < frames_.size(); ++i)
+        for (std::size_t i = 0; i < depth_; ++i)
             if (!frames_[i].name.empty()) {
                 from = i;
                 object_ = frames_[i].name;
             }
-        for (std::size_t i = from; i < frames_.size(); ++i) {
+        for (std::size_t i = from; i < depth_; ++i) {
             const Frame& frame = frames_[i];
+            // An open inner list or object is its container's last item already.
+            const bool inner = i + 1 < depth_;
             if (frame.list) {
-                // An open inner list or object was already counted; the item being read was not.
-                const bool inner = i + 1 < frames_.size();
-                field_ += "[" + std::to_string(inner ? frame.index - 1 : frame.index) + "]";
-            } else if (!frame.key.empty()) {
-                field_ += (field_.empty() ? "" : ".") + frame.key;
+                const std::size_t made = frame.value->Items().size();
+                field_ += "[" + std::to_string(inner ? made - 1 : made) + "]";
+                continue;
             }
+            const std::string& key = frame.keyTaken ? frame.value->Members().back().key : frame.key;
+            if (!key.empty()) field_ += (field_.empty() ? "" : ".") + key;
         }
         problem_ = std::move(problem);
         return false;
     }
 
     DataValue document_;
-    std::vector<Frame> frames_;
+    std::vector<Frame> frames_;  // the first depth_ are open
+    std::size_t depth_ = 0;
     std::string object_, field_, problem_;
 };
 

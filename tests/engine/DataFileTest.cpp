@@ -277,6 +277,35 @@ TEST_F(EngineTest, TheReaderTakesStrictJsonOnly) {
     EXPECT_EQ(*numbers->rootScale(), glm::vec3(18446744073709551616.0f, -9223372036854775809.0f, 2.0f));
 }
 
+// What the syntax allows but a double cannot hold is refused naming the innermost object
+// whose name was read and the path below it, through lists, objects and closed siblings.
+TEST_F(EngineTest, ANumberBeyondADoubleNamesItsObjectAndField) {
+    const struct {
+        const char* text;
+        const char* object;
+        const char* field;
+    } cases[] = {
+        {R"({"root": {"name": "A", "tag": "t", "position": [0, 1e999, 0]}})", "A", "position[1]"},
+        {R"({"root": {"name": "A", "children": [{"name": "B", "scale": [1, 2]}, {"name": "C", "rotation": [1e999]}]}})",
+         "C", "rotation[0]"},
+        {R"({"root": {"name": "A", "children": [{"name": "B"}], "position": [-1e999]}})", "A", "position[0]"},
+        {R"({"root": {"name": "A", "components": [{"type": "Linker", "fields": {"numbers": [1], "number": 1e999}}]}})",
+         "A", "components[0].fields.number"},
+        {R"({"root": {"id": 1e999}})", "", "root.id"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            engine().resources().CompileTemplate("text", c.text);
+            ADD_FAILURE() << "refused nothing";
+        } catch (const engine::DataError& error) {
+            EXPECT_EQ(error.objectName(), c.object) << error.what();
+            EXPECT_EQ(error.field(), c.field) << error.what();
+            EXPECT_NE(error.problem().find("beyond the range of a double"), std::string::npos) << error.what();
+        }
+    }
+}
+
 // As the parser has always read a key given twice: the value given last counts, in the
 // components' fields and in values inside them alike.
 TEST_F(EngineTest, AKeyGivenTwiceKeepsTheValueGivenLast) {
