@@ -1,7 +1,11 @@
 #include "engine/ResourceStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 
 #include "DataFileReader.h"
 #include "DescriptionCompiler.h"
@@ -29,18 +33,31 @@ private:
 };
 
 // The one place data files are read from disk and parsed. A caller that has located the file
-// passes it on: each look-up costs a system call per component of the path.
+// passes it on: each look-up costs a system call per component of the path. The file is read
+// at the size it has, in one call where the system allows (a stream's reads would take a
+// seek to learn the size and two more to come back).
 DataValue ReadDocument(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw DataError(file.string(), "", "", "cannot be opened");
-    const std::streamoff size = in.tellg();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw DataError(file.string(), "", "", "cannot be opened");
+    struct stat info {};
     std::string text;
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(text.data(), size);
-        if (in.gcount() != size) throw DataError(file.string(), "", "", "cannot be read");
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && info.st_size > 0) {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ok = got == 0;  // shorter than it was a moment ago: what is there is the file
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        text.resize(done);
     }
+    ::close(fd);
+    if (!ok) throw DataError(file.string(), "", "", "cannot be read");
     return DataFileReader::Parse(text, file.string());
 }
 
