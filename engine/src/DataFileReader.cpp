@@ -1,5 +1,6 @@
 #include "DataFileReader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -38,12 +39,16 @@ public:
         return true;
     }
     bool end_object() {
-        Top().value->SortMembers();
+        Frame& top = Top();
+        top.lastObjectSize = top.value->Size();
+        top.value->SortMembers();
         --depth_;
         return true;
     }
     bool start_array(std::size_t) { return Open(DataValue::List(), true); }
     bool end_array() {
+        Frame& top = Top();
+        top.lastListSize = top.value->Size();
         --depth_;
         return true;
     }
@@ -68,7 +73,13 @@ private:
         std::string key;
         bool keyTaken = false;
         std::string name;  // the object's "name", once read
+        // Of the last list and object closed at this depth. Siblings in a data file mostly
+        // share a shape (three numbers, a component's type and fields), so a new container
+        // makes room for as many at once, rather than growing into it a step at a time.
+        std::size_t lastListSize = 0;
+        std::size_t lastObjectSize = 0;
     };
+    static constexpr std::size_t kMostRoomAhead = 16;
 
     Frame& Top() { return frames_[depth_ - 1]; }
 
@@ -102,6 +113,8 @@ private:
         frame.key.clear();
         frame.keyTaken = false;
         frame.name.clear();
+        if (list) made->Items().reserve(std::min(frame.lastListSize, kMostRoomAhead));
+        else made->Members().reserve(std::min(frame.lastObjectSize, kMostRoomAhead));
         return true;
     }
 
