@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -52,9 +53,9 @@ std::string Describe(const Box& b) {
 
 // Level 1 won by the playthrough script, headless, drawn by the renderer as the window draws it
 // (the recording back end keeps what a frame draws, not its pixels).
-class RewardPanelTest : public ::testing::Test {
+class WorldBehindTheUITest : public ::testing::Test {
 protected:
-    RewardPanelTest() : engine_(Config()), renderer_(engine_, backend_) {
+    WorldBehindTheUITest() : engine_(Config()), renderer_(engine_, backend_) {
         engine_.System<engine::Input>().SetScreenSize(kScreen);
         for (const fs::path& file : engine::RenderContent::Global().bakedModels()) {
             const engine::ModelData model = engine::ModelData::Load(fs::path(DR_BAKED_DIR) / file);
@@ -65,7 +66,7 @@ protected:
         engine_.LoadScene("Boot");
     }
     static engine::EngineConfig Config() {
-        const fs::path work = TestDirectory("reward-panel");
+        const fs::path work = TestDirectory("world-behind-the-ui");
         fs::remove_all(work);
         engine::EngineConfig config;
         config.resourceRoots = {DR_ASSETS_DIR};
@@ -98,7 +99,9 @@ protected:
         boss.FindComponentsInChildren(models);
         for (const engine::ModelDrawer* drawer : models) {
             if (!drawer->object().activeInHierarchy()) continue;
-            const engine::ModelData model = engine::ModelData::Load(fs::path(DR_ASSETS_DIR) / (drawer->model + ".gltf"));
+            auto [it, added] = models_.try_emplace(drawer->model);
+            if (added) it->second = engine::ModelData::Load(fs::path(DR_ASSETS_DIR) / (drawer->model + ".gltf"));
+            const engine::ModelData& model = it->second;
             Box box;
             for (const engine::ModelPart& part : model.parts) {
                 const auto at = std::find(model.meshNames.begin(), model.meshNames.end(), part.mesh);
@@ -111,23 +114,34 @@ protected:
         return boxes;
     }
 
+    // Plays `player`'s script up to `seconds` of unscaled time; `each` runs after every frame.
+    template <class Each>
+    void PlayUntil(double seconds, ScriptPlayer& player, Each each) {
+        while (engine_.time().unscaledTime() < seconds) {
+            player.ApplyDue(engine_.time().unscaledTime());
+            engine_.Step(kFrame);
+            each();
+        }
+    }
+    static std::vector<ScriptCommand> WinLevel1() {
+        return ScriptParser::ParseFile(fs::path(DR_TEST_DATA_DIR) / "app/playthrough/win_level1.txt");
+    }
+
     engine::Engine engine_;
     engine::RecordingBackend backend_;
     engine::SceneRenderer renderer_;
     TraceWriter trace_;
+    mutable std::map<std::string, engine::ModelData> models_;
 };
 
 // The success panel comes up while the knocked-out boss lands in the camera's view, right
 // behind the panel's stats: neither its face nor its number may show through the texts a
 // player reads there (the pictures drawn behind a text must hide the world).
-TEST_F(RewardPanelTest, TheKnockedOutBossDoesNotShowThroughTheWinStats) {
-    auto commands = ScriptParser::ParseFile(fs::path(DR_TEST_DATA_DIR) / "app/playthrough/win_level1.txt");
+TEST_F(WorldBehindTheUITest, TheKnockedOutBossDoesNotShowThroughTheWinStats) {
+    auto commands = WinLevel1();
     std::erase_if(commands, [](const ScriptCommand& c) { return c.time >= 30.5; });  // stay on the panel
     ScriptPlayer player(engine_, trace_, std::move(commands));
-    while (engine_.time().unscaledTime() < 30.5) {
-        player.ApplyDue(engine_.time().unscaledTime());
-        engine_.Step(kFrame);
-    }
+    PlayUntil(30.5, player, [] {});
     renderer_.Draw(kScreen);
     auto* ui = engine_.scene().FindFirst<Ostrale::Core::UI::UITemplate>();
     auto* boss = engine_.scene().FindFirst<EnemiesScript>();
@@ -176,6 +190,45 @@ TEST_F(RewardPanelTest, TheKnockedOutBossDoesNotShowThroughTheWinStats) {
         }
     }
     EXPECT_GT(textsOverTheBoss, 0) << "the boss lands clear of every text: the test shows nothing";
+}
+
+// On the way to the finish the player looks ahead to the boss, whose number it has to beat:
+// nothing of the HUD shown in play (the pause button, the coin counter, the level's name) may
+// cover the boss as the run camera sees it, from the start press to the finish gate.
+TEST_F(WorldBehindTheUITest, TheHudLeavesTheBossAheadInView) {
+    ScriptPlayer player(engine_, trace_, WinLevel1());
+    int looks = 0, covered = 0;
+    PlayUntil(14.0, player, [&] {  // the finish gate comes at 14 s
+        if (engine_.time().frameCount() % 3 != 0) return;
+        auto* ui = engine_.scene().FindFirst<Ostrale::Core::UI::UITemplate>();
+        auto* boss = engine_.scene().FindFirst<EnemiesScript>();
+        const engine::SceneObject* hud = ui ? ui->gameplayParent.Get() : nullptr;
+        if (!hud || !hud->activeInHierarchy() || !boss) return;
+        renderer_.Draw(kScreen);
+        ++looks;
+        const std::vector<Box> bossBoxes = BossOnCanvas(boss->object());
+        for (const engine::SceneObject* panel : {hud, static_cast<const engine::SceneObject*>(ui->defaultParent.Get())}) {
+            std::vector<engine::UIRect*> rects;
+            panel->FindComponentsInChildren(rects);
+            for (const engine::UIRect* rect : rects) {
+                const engine::SceneObject& element = rect->object();
+                const auto* image = element.FindComponent<engine::Image>();
+                const auto* text = element.FindComponent<engine::Text>();
+                if (!element.activeInHierarchy() || !((image && image->color.a > 0.0f) || (text && !text->text.empty())))
+                    continue;
+                const engine::PixelRect r = rect->rect();
+                Box box;
+                box.Add(r.min);
+                box.Add(r.max());
+                for (const Box& body : bossBoxes)
+                    if (body.Meets(box) && ++covered <= 5)
+                        ADD_FAILURE() << "at " << engine_.time().unscaledTime() << " s " << element.Path() << " at "
+                                      << Describe(box) << " covers the boss at " << Describe(body);
+            }
+        }
+    });
+    EXPECT_GT(looks, 100) << "the run was not seen";
+    EXPECT_EQ(covered, 0);
 }
 
 }  // namespace
