@@ -70,9 +70,9 @@ void GlBackend::BeginFrame() {
 #endif
 }
 
-void GlBackend::DrawLayers(const DrawList& list) {
+void GlBackend::DrawLayers(const DrawList& list, bool depthCleared) {
     glViewport(0, 0, list.viewportSize.x, list.viewportSize.y);
-    scene_->Draw(list);
+    scene_->Draw(list, depthCleared);
     ui_->Draw(list);
 }
 
@@ -113,10 +113,14 @@ bool GlBackend::DrawPart(const DrawList& list, const ScreenBox& part) {
     BeginFrame();
     const DriverAllocationScope driver;
     if (!overBackBuffer) RestoreKept();
-    // Clearing and every draw stay inside the part; the pixels outside are the last frame's.
+    // Depth is cleared whole, which a driver does without drawing (a scissored clear may be a
+    // draw with a program of its own), and no frame reads depth it did not write. Every other
+    // clear and draw stays inside the part; the pixels outside are the last frame's.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(drawn.min.x, drawn.min.y, drawn.max.x - drawn.min.x, drawn.max.y - drawn.min.y);
-    DrawLayers(list);
+    DrawLayers(list, true);
     glDisable(GL_SCISSOR_TEST);
     if (overBackBuffer) {
         ReleaseCopy();

@@ -416,7 +416,7 @@ SceneDrawer::~SceneDrawer() {
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
-void SceneDrawer::Draw(const DrawList& list) {
+void SceneDrawer::Draw(const DrawList& list, bool depthCleared) {
     textUploaded_ = false;
     quadsUploaded_ = nullptr;
     const glm::vec4& clear = list.clearColor;
@@ -424,7 +424,8 @@ void SceneDrawer::Draw(const DrawList& list) {
     glDepthMask(GL_TRUE);
     // The sky covers every pixel that no opaque body does, so under one only depth is cleared.
     const bool skyCovers = list.hasCamera && list.hasSky;
-    glClear(skyCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLbitfield buffers = (skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | (depthCleared ? 0 : GL_DEPTH_BUFFER_BIT);
+    if (buffers) glClear(buffers);
     if (!list.hasCamera || list.batches.empty()) return;
 
     if (!list.instances.empty()) {

@@ -30,7 +30,9 @@ public:
     // A game program for bodies; empty when made, else the compiler's message.
     std::string AddProgram(int id, const ProgramSource& program);
     // Clears to the camera's colour; with no camera only that is drawn.
-    void Draw(const DrawList& list);
+    // `depthCleared`: the caller has cleared the depth buffer already (a part drawn under a
+    // scissor, whose own clear would cost the driver a program of its own).
+    void Draw(const DrawList& list, bool depthCleared = false);
     // Makes the engine's programs that no frame has needed yet (each is otherwise made by the
     // first frame that draws with it), so that a frame after a screen with no world, such as
     // the boot screen, does not wait for the driver's compiler.

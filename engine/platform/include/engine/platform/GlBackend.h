@@ -49,7 +49,7 @@ public:
 
 private:
     void BeginFrame();
-    void DrawLayers(const DrawList& list);
+    void DrawLayers(const DrawList& list, bool depthCleared = false);
     void EndFrame();
     // Copies `rect` of the back buffer into the kept picture.
     void CopyKept(const ScreenBox& rect);
