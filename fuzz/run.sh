@@ -26,6 +26,14 @@ seed prefs tests/data/engine/prefs -name '*.json'
 seed script tests/data/app -name '*.txt'
 seed wav assets -name '*.wav'
 seed model assets/Models tests/data/engine/Models -name '*.gl*'
+# Hot reload: a byte naming the replaced file (its index in HotReloadFuzz.cpp's list), then its text.
+reload_files=("Levels/Templates/Level_1" "Levels/Level_1" "Level Settings" "Track/NumberGate" "Player/Player"
+              "Enemy/Boss" "Obstacles/Hammer" "Track/ClampZone" "Animations/Player/Machines/Digit"
+              "Animations/Player/Clips/DigitRun" "Sounds/SoundDatas/Coin" "Levels/Materials/Ground")
+rm -rf "$work/seeds/reload"; mkdir -p "$work/seeds/reload" "$work/corpus/reload"
+for i in "${!reload_files[@]}"; do
+    { printf "\\$(printf '%03o' "$i")"; cat "assets/${reload_files[$i]}.json"; } > "$work/seeds/reload/$i"
+done
 
 # The data dictionary: every field and key name the shipped files use, and the JSON tokens.
 {
@@ -35,9 +43,9 @@ seed model assets/Models tests/data/engine/Models -name '*.gl*'
 } > "$work/data.dict"
 
 status=0
-for name in data prefs script wav model; do
+for name in data prefs script wav model reload; do
     dict="$work/data.dict"
-    [ "$name" = data ] || dict="fuzz/$name.dict"
+    [ "$name" = data ] || [ "$name" = reload ] || dict="fuzz/$name.dict"
     log="$work/$name.log"
     # -rss_limit_mb guards against inputs that make the reader hoard memory; -timeout against hangs.
     if "$bin/fuzz-$name" -max_total_time="$seconds" -dict="$dict" -print_final_stats=1 -close_fd_mask=1 \
