@@ -20,6 +20,8 @@ namespace {
 
 // Fixed pacing runs frames for this long per animation frame, so the page stays responsive.
 constexpr double kFixedBudgetMs = 12.0;
+constexpr double kUntouchedSeconds = 2.0;
+constexpr int kUntouchedPartInterval = 2;
 
 // The page's side (web/page/page.js): its loading screen, its message for a game that cannot
 // run, and the end of a run for the tests.
@@ -103,6 +105,11 @@ bool BrowserRunner::AnimationFrame(double seconds) {
             const float dt = schedule_.Tick(seconds, clock.targetFrameRate, clock.vSyncCount);
             if (dt <= 0.0f) return true;
             if (!StepOnce(dt)) return false;
+            // As in the desktop window: after a while untouched, what little moves is drawn at
+            // half the rate; a touch brings the whole rate back at once.
+            const engine::Input& input = app_.engine().System<engine::Input>();
+            if (input.pointerHeld() || input.pointerWentDown() || input.pointerWentUp()) lastTouch_ = seconds;
+            renderer_->scene().SetPartInterval(seconds - lastTouch_ >= kUntouchedSeconds ? kUntouchedPartInterval : 1);
             Draw(true);
             return true;
         }

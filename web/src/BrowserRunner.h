@@ -72,6 +72,7 @@ private:
     std::unique_ptr<engine::browser::PageEvents> page_;
     std::unique_ptr<engine::platform::Renderer> renderer_;
     engine::FrameSchedule schedule_;
+    double lastTouch_ = 0.0;  // page seconds of the last frame a pointer was down, went down or up
     bool started_ = false;
     bool drawn_ = false;
     bool programsMade_ = false;  // the world's GL programs, made once the first picture is up
