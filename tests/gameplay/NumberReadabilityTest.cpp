@@ -52,23 +52,25 @@ void CollectDigits(const engine::SceneObject& object, std::vector<ShownDigit>& o
     for (const engine::SceneObject* child : object.children()) CollectDigits(*child, out);
 }
 
-// Where a point lands on a 720x1280 screen seen from `eye`, in -1..1 both ways when it is on
-// the screen, with its distance along the view; the same view and projection the draw list
-// makes.
+// Where a point lands on the screen seen from `eye`, in -1..1 both ways when it is on the
+// screen, with its distance along the view; the same view and projection the draw list makes
+// (the main camera's, for a phone of the given shape).
 struct Eye {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float fieldOfView = 60.0f;
+    glm::mat4 projection{1.0f};
 };
-Eye FromCamera(const engine::VirtualCamera& camera, float fieldOfView) {
+constexpr float kPhone = 720.0f / 1280.0f;
+// The portrait phones from 9:16 to 9:21, width over height.
+constexpr float kPhones[] = {720.0f / 1280.0f, 720.0f / 1440.0f, 720.0f / 1560.0f, 720.0f / 1680.0f};
+Eye FromCamera(const engine::VirtualCamera& camera, const engine::Camera& lens, float aspect = kPhone) {
     const engine::VirtualCamera::Pose pose = camera.ComputePose();
-    return {pose.position, pose.rotation, fieldOfView};
+    return {pose.position, pose.rotation, lens.Projection(aspect)};
 }
 glm::vec3 OnScreen(const Eye& eye, const glm::vec3& point) {
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye.position) * glm::mat4_cast(eye.rotation);
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(pose);
-    const glm::vec4 clip = glm::perspective(glm::radians(eye.fieldOfView), 720.0f / 1280.0f, 0.3f, 1000.0f) *
-                           view * glm::vec4(point, 1.0f);
+    const glm::vec4 clip = eye.projection * view * glm::vec4(point, 1.0f);
     return {glm::vec2(clip) / clip.w, clip.w};
 }
 
@@ -165,7 +167,7 @@ TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround
 TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
     auto& levels = Ostrale::Core::Level::LevelBrain::Require();
     const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
-    const float fieldOfView = engine_->System<engine::CameraSystem>().mainCamera()->fieldOfView;
+    const engine::Camera& lens = *engine_->System<engine::CameraSystem>().mainCamera();
     for (std::size_t level = 0; level < count; ++level) {
         CharacterScript& player = CharacterScript::Require();
         const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
@@ -189,43 +191,47 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
             CollectDigits(boss->object(), theirs);
             ASSERT_FALSE(mine.empty());
             ASSERT_FALSE(theirs.empty());
-            const Eye eye = FromCamera(*fight, fieldOfView);
-            for (const auto* digits : {&mine, &theirs})
-                for (const ShownDigit& d : *digits) {
-                    const ScreenBox box = GlyphOnScreen(eye, d);
-                    EXPECT_TRUE(box.low.x >= -1.0f && box.low.y >= -1.0f && box.high.x <= 1.0f &&
-                                box.high.y <= 1.0f)
-                        << (digits == &mine ? "player" : "boss") << " digit " << d.digit << " spans ("
-                        << box.low.x << ", " << box.low.y << ") to (" << box.high.x << ", " << box.high.y
-                        << ")";
-                }
-            // Nor does an obstacle or barrier near the end of the track show in the fight's view
-            // (a hammer raised towards the gate pokes into its bottom) or hold the camera.
-            for (const engine::SceneObject* group : player.object().parent()->children()) {
-                if (group->name() != "Obstacles" && group->name() != "Barriers") continue;
-                std::vector<engine::MeshDrawer*> drawers;
-                group->FindComponentsInChildren(drawers);
-                for (const engine::MeshDrawer* drawer : drawers) {
-                    const engine::Bounds box = drawer->worldBounds();
-                    bool shows = box.Contains(eye.position);
-                    for (int corner = 0; corner < 8; ++corner) {
-                        const glm::vec3 at = OnScreen(eye, {corner & 1 ? box.max.x : box.min.x,
-                                                            corner & 2 ? box.max.y : box.min.y,
-                                                            corner & 4 ? box.max.z : box.min.z});
-                        shows = shows || (at.z > 0.3f && std::abs(at.x) <= 1.0f && std::abs(at.y) <= 1.0f);
+            // On a taller phone the camera keeps its width: nothing may leave at the sides.
+            for (const float phone : kPhones) {
+                SCOPED_TRACE("screen 720x" + std::to_string(static_cast<int>(720.0f / phone + 0.5f)));
+                const Eye eye = FromCamera(*fight, lens, phone);
+                for (const auto* digits : {&mine, &theirs})
+                    for (const ShownDigit& d : *digits) {
+                        const ScreenBox box = GlyphOnScreen(eye, d);
+                        EXPECT_TRUE(box.low.x >= -1.0f && box.low.y >= -1.0f && box.high.x <= 1.0f &&
+                                    box.high.y <= 1.0f)
+                            << (digits == &mine ? "player" : "boss") << " digit " << d.digit << " spans ("
+                            << box.low.x << ", " << box.low.y << ") to (" << box.high.x << ", " << box.high.y
+                            << ")";
                     }
-                    EXPECT_FALSE(shows) << drawer->object().Path() << " shows in the fight camera's view";
+                // Nor does an obstacle or barrier near the end of the track show in the fight's view
+                // (a hammer raised towards the gate pokes into its bottom) or hold the camera.
+                for (const engine::SceneObject* group : player.object().parent()->children()) {
+                    if (group->name() != "Obstacles" && group->name() != "Barriers") continue;
+                    std::vector<engine::MeshDrawer*> drawers;
+                    group->FindComponentsInChildren(drawers);
+                    for (const engine::MeshDrawer* drawer : drawers) {
+                        const engine::Bounds box = drawer->worldBounds();
+                        bool shows = box.Contains(eye.position);
+                        for (int corner = 0; corner < 8; ++corner) {
+                            const glm::vec3 at = OnScreen(eye, {corner & 1 ? box.max.x : box.min.x,
+                                                                corner & 2 ? box.max.y : box.min.y,
+                                                                corner & 4 ? box.max.z : box.min.z});
+                            shows = shows || (at.z > 0.3f && std::abs(at.x) <= 1.0f && std::abs(at.y) <= 1.0f);
+                        }
+                        EXPECT_FALSE(shows) << drawer->object().Path() << " shows in the fight camera's view";
+                    }
                 }
-            }
-            for (const ShownDigit& b : theirs) {
-                const ScreenBox back = GlyphOnScreen(eye, b);
-                for (const ShownDigit& p : mine) {
-                    const ScreenBox front = GlyphOnScreen(eye, p);
-                    const bool apart = front.high.y <= back.low.y || front.high.x <= back.low.x ||
-                                       back.high.x <= front.low.x;
-                    EXPECT_TRUE(apart)
-                        << "the player's " << p.digit << " (top " << front.high.y << ") covers the boss's "
-                        << b.digit << " (bottom " << back.low.y << ")";
+                for (const ShownDigit& b : theirs) {
+                    const ScreenBox back = GlyphOnScreen(eye, b);
+                    for (const ShownDigit& p : mine) {
+                        const ScreenBox front = GlyphOnScreen(eye, p);
+                        const bool apart = front.high.y <= back.low.y || front.high.x <= back.low.x ||
+                                           back.high.x <= front.low.x;
+                        EXPECT_TRUE(apart)
+                            << "the player's " << p.digit << " (top " << front.high.y << ") covers the boss's "
+                            << b.digit << " (bottom " << back.low.y << ")";
+                    }
                 }
             }
         }
@@ -238,12 +244,11 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
 // number has, no glove covers one of them as the fight camera sees it.
 TEST_F(NumberReadabilityTest, TheBossesGlovesStandClearOfItsNumber) {
     const engine::ModelData glove = engine::ModelData::Load(std::filesystem::path(DR_ASSETS_DIR) / "Models/Glove.gltf");
-    const float fieldOfView = engine_->System<engine::CameraSystem>().mainCamera()->fieldOfView;
     CharacterScript& player = CharacterScript::Require();
     player.object().SetPosition(player.finishPoint->position());
     const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
     ASSERT_NE(fight, nullptr);
-    const Eye eye = FromCamera(*fight, fieldOfView);
+    const Eye eye = FromCamera(*fight, *engine_->System<engine::CameraSystem>().mainCamera());
     auto* boss = engine_->scene().FindFirst<EnemiesScript>();
     ASSERT_NE(boss, nullptr);
     for (int number : {7, 42, 355, 5261}) {
@@ -325,7 +330,7 @@ int NumberReadabilityTest::Covering(const Eye& eye, const std::vector<const engi
     for (const engine::ParticleEmitter* emitter : emitters)
         count += emitter->CopyParticles(std::span(live_).subspan(count));
     if (count > 0) ++burstFrames_;
-    const float tanHalf = std::tan(glm::radians(eye.fieldOfView) * 0.5f);
+    const float tanHalf = 1.0f / eye.projection[1][1];
     int covering = 0;
     for (const engine::SceneObject* carrier : carriers) {
         std::vector<ShownDigit> digits;
@@ -373,7 +378,7 @@ TEST_F(NumberReadabilityTest, GateBurstsLeaveThePlayersNumberInView) {
         Frames(1);
         const engine::Camera* camera = engine_->System<engine::CameraSystem>().mainCamera();
         ASSERT_NE(camera, nullptr);
-        const Eye eye{camera->object().position(), camera->object().rotation(), camera->fieldOfView};
+        const Eye eye{camera->object().position(), camera->object().rotation(), camera->Projection(kPhone)};
         covering += Covering(eye, {&player.object()}, emitters, frame);
     }
     EXPECT_NE(player.Number(), before) << "the player missed the gate";
@@ -390,7 +395,7 @@ TEST_F(NumberReadabilityTest, TheSparksOfABlowLeaveBothNumbersInView) {
     ASSERT_NE(boss, nullptr);
     const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
     ASSERT_NE(fight, nullptr);
-    const Eye eye = FromCamera(*fight, engine_->System<engine::CameraSystem>().mainCamera()->fieldOfView);
+    const Eye eye = FromCamera(*fight, *engine_->System<engine::CameraSystem>().mainCamera());
     auto emitters = EmittersUnder(player.object());
     for (const engine::ParticleEmitter* emitter : EmittersUnder(boss->object())) emitters.push_back(emitter);
     const struct {

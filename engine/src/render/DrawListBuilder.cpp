@@ -262,8 +262,7 @@ void DrawListBuilder::SetUpView(glm::ivec2 viewportSize, DrawList& out) {
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye_) * glm::mat4_cast(turn);
     out.hasCamera = true;
     out.view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(pose);
-    out.projection =
-        glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClip, camera->farClip);
+    out.projection = camera->Projection(aspect);
     out.cameraPosition = eye_;
     // Fog begins at half the distance a track is seen over and is whole at the far clip,
     // so far bodies melt into the sky instead of being cut off.
