@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "fight/EnemiesScript.h"
+#include "gameplay/CharacterScript.h"
 #include "ui/UITemplate.h"
 
 namespace {
@@ -79,15 +80,16 @@ protected:
     glm::vec2 OnCanvas(const glm::vec3& point) const {
         const engine::DrawList& list = renderer_.lastList();
         const glm::vec4 clip = list.projection * list.view * glm::vec4(point, 1.0f);
-        return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(kScreen);
+        return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * list.canvasSize;
     }
-    // The canvas boxes of what the boss draws: its digits and its face.
-    std::vector<Box> BossOnCanvas(const engine::SceneObject& boss) const {
+    // The canvas boxes of what `boss` (or the player) draws: its digits, and its face and
+    // gloves where it shows them.
+    std::vector<Box> DrawnOnCanvas(const engine::SceneObject& boss) const {
         std::vector<Box> boxes;
         std::vector<engine::MeshDrawer*> digits;
         boss.FindComponentsInChildren(digits);
         for (const engine::MeshDrawer* digit : digits) {
-            if (!digit->object().activeInHierarchy()) continue;
+            if (!digit->object().activeInHierarchy() || !digit->mesh.starts_with("digit_")) continue;
             const engine::Bounds b = digit->worldBounds();
             Box box;
             for (int corner = 0; corner < 8; ++corner)
@@ -112,6 +114,26 @@ protected:
             boxes.push_back(box);
         }
         return boxes;
+    }
+
+    // The pictures and texts shown under `panel`, with their boxes.
+    static std::vector<std::pair<const engine::SceneObject*, Box>> Shown(const engine::SceneObject& panel) {
+        std::vector<std::pair<const engine::SceneObject*, Box>> shown;
+        std::vector<engine::UIRect*> rects;
+        panel.FindComponentsInChildren(rects);
+        for (const engine::UIRect* rect : rects) {
+            const engine::SceneObject& element = rect->object();
+            const auto* image = element.FindComponent<engine::Image>();
+            const auto* text = element.FindComponent<engine::Text>();
+            if (!element.activeInHierarchy() || !((image && image->color.a > 0.0f) || (text && !text->text.empty())))
+                continue;
+            const engine::PixelRect r = rect->rect();
+            Box box;
+            box.Add(r.min);
+            box.Add(r.max());
+            shown.emplace_back(&element, box);
+        }
+        return shown;
     }
 
     // Plays `player`'s script up to `seconds` of unscaled time; `each` runs after every frame.
@@ -148,7 +170,7 @@ TEST_F(WorldBehindTheUITest, TheKnockedOutBossDoesNotShowThroughTheWinStats) {
     ASSERT_TRUE(ui && boss);
     const engine::SceneObject* panel = ui->successParent.Get();
     ASSERT_TRUE(panel && panel->activeInHierarchy()) << "the level was not won";
-    const std::vector<Box> bossBoxes = BossOnCanvas(boss->object());
+    const std::vector<Box> bossBoxes = DrawnOnCanvas(boss->object());
 
     // The panel in drawing order: each text against the pictures drawn before it.
     struct Picture {
@@ -206,29 +228,41 @@ TEST_F(WorldBehindTheUITest, TheHudLeavesTheBossAheadInView) {
         if (!hud || !hud->activeInHierarchy() || !boss) return;
         renderer_.Draw(kScreen);
         ++looks;
-        const std::vector<Box> bossBoxes = BossOnCanvas(boss->object());
-        for (const engine::SceneObject* panel : {hud, static_cast<const engine::SceneObject*>(ui->defaultParent.Get())}) {
-            std::vector<engine::UIRect*> rects;
-            panel->FindComponentsInChildren(rects);
-            for (const engine::UIRect* rect : rects) {
-                const engine::SceneObject& element = rect->object();
-                const auto* image = element.FindComponent<engine::Image>();
-                const auto* text = element.FindComponent<engine::Text>();
-                if (!element.activeInHierarchy() || !((image && image->color.a > 0.0f) || (text && !text->text.empty())))
-                    continue;
-                const engine::PixelRect r = rect->rect();
-                Box box;
-                box.Add(r.min);
-                box.Add(r.max());
+        const std::vector<Box> bossBoxes = DrawnOnCanvas(boss->object());
+        for (const engine::SceneObject* panel : {hud, static_cast<const engine::SceneObject*>(ui->defaultParent.Get())})
+            for (const auto& [element, box] : Shown(*panel))
                 for (const Box& body : bossBoxes)
                     if (body.Meets(box) && ++covered <= 5)
-                        ADD_FAILURE() << "at " << engine_.time().unscaledTime() << " s " << element.Path() << " at "
+                        ADD_FAILURE() << "at " << engine_.time().unscaledTime() << " s " << element->Path() << " at "
                                       << Describe(box) << " covers the boss at " << Describe(body);
-            }
-        }
     });
     EXPECT_GT(looks, 100) << "the run was not seen";
     EXPECT_EQ(covered, 0);
+}
+
+// The main menu shows the player's number standing on the track under the hint to swipe: on
+// every phone shape from 9:16 to 9:21, the menu's pictures and texts leave it in view.
+TEST_F(WorldBehindTheUITest, TheMenuLeavesThePlayersNumberInView) {
+    ScriptPlayer player(engine_, trace_, {});
+    PlayUntil(3.0, player, [] {});  // the menu is up and the number has turned to face the camera
+    auto* ui = engine_.scene().FindFirst<Ostrale::Core::UI::UITemplate>();
+    const auto* runner = engine_.scene().FindFirst<CharacterScript>();
+    ASSERT_TRUE(ui && runner);
+    const engine::SceneObject* menu = ui->mainMenuParent.Get();
+    ASSERT_TRUE(menu && menu->activeInHierarchy());
+    for (const int height : {1280, 1440, 1560, 1680}) {
+        SCOPED_TRACE("screen 720x" + std::to_string(height));
+        engine_.System<engine::Input>().SetScreenSize({720, height});
+        engine_.Step(kFrame);
+        renderer_.Draw({720, height});
+        const std::vector<Box> digits = DrawnOnCanvas(runner->object());
+        ASSERT_FALSE(digits.empty());
+        for (const engine::SceneObject* panel : {menu, static_cast<const engine::SceneObject*>(ui->defaultParent.Get())})
+            for (const auto& [element, box] : Shown(*panel))
+                for (const Box& digit : digits)
+                    EXPECT_FALSE(digit.Meets(box)) << element->Path() << " at " << Describe(box)
+                                                   << " covers the player's number at " << Describe(digit);
+    }
 }
 
 }  // namespace
