@@ -45,9 +45,11 @@ def chromium_path():
 
 
 @contextlib.contextmanager
-def browser(profile=None):
-    """Headless Chromium with WebGL 2 on its software rasteriser. A profile folder given by the
-    caller outlives the browser, so a second browser on it sees what the first one stored."""
+def browser(profile=None, viewport=VIEWPORT, ratio=PIXEL_RATIO, insets=(0, 0)):
+    """Headless Chromium with WebGL 2 on its software rasteriser, at a phone's viewport (CSS
+    pixels), pixel ratio and safe areas (the top and bottom insets a notch and a home bar keep).
+    A profile folder given by the caller outlives the browser, so a second browser on it sees
+    what the first one stored."""
     own_profile = profile is None
     profile = pathlib.Path(profile or tempfile.mkdtemp(prefix="dr-chromium-"))
     options = Options()
@@ -56,7 +58,7 @@ def browser(profile=None):
                  "--ignore-gpu-blocklist", "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--no-first-run", "--disable-quic", "--mute-audio",
                  "--autoplay-policy=no-user-gesture-required", f"--user-data-dir={profile}",
-                 f"--window-size={VIEWPORT[0]},{VIEWPORT[1]}"):
+                 f"--window-size={viewport[0]},{viewport[1]}"):
         options.add_argument(flag)
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
@@ -65,7 +67,10 @@ def browser(profile=None):
     driver = webdriver.Chrome(service=Service(driver_path), options=options)
     try:
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": PIXEL_RATIO, "mobile": True})
+            "width": viewport[0], "height": viewport[1], "deviceScaleFactor": ratio, "mobile": True})
+        if any(insets):
+            driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {
+                "insets": {"top": insets[0], "bottom": insets[1], "left": 0, "right": 0}})
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         yield driver
     finally:

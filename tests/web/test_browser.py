@@ -89,6 +89,32 @@ class Page:
         browser.touch(self.driver, "touchStart", cx, cy)
         browser.touch(self.driver, "touchEnd")
 
+    def play(self, commands, before=None):
+        """Plays a runner script's commands through real touches; before(t), when given, is
+        called ahead of each command with the command's time."""
+        pointer = (360.0, 640.0)
+        for at, command, args in commands:
+            if before:
+                before(at)
+            self.step_until(at)
+            if command == "press":
+                self.tap(*self.button(args[0]))
+            elif command == "tap":
+                pointer = (float(args[0]), float(args[1]))
+                self.tap(*pointer)
+            elif command == "drag":
+                dx, seconds = float(args[0]), float(args[1])
+                steps = max(1, round(seconds / DT))
+                browser.touch(self.driver, "touchStart", *self.css(*pointer))
+                for i in range(1, steps + 1):
+                    self.step(1)
+                    browser.touch(self.driver, "touchMove", *self.css(pointer[0] + dx * i / steps, pointer[1]))
+                self.step(1)
+                browser.touch(self.driver, "touchEnd")
+                pointer = (pointer[0] + dx, pointer[1])
+            elif command == "quit":
+                self.step(1)
+
 
 class BrowserTest(unittest.TestCase):
     @classmethod
@@ -108,26 +134,7 @@ class BrowserTest(unittest.TestCase):
             page.open("test&manual&trace=-")
             page.step_until(1.0)
             self.assertTrue(has_record(trace_lines(driver), kind="state", event="entered", state="MainMenuState"))
-            pointer = (360.0, 640.0)
-            for at, command, args in parse_script(WIN_SCRIPT):
-                page.step_until(at)
-                if command == "press":
-                    page.tap(*page.button(args[0]))
-                elif command == "tap":
-                    pointer = (float(args[0]), float(args[1]))
-                    page.tap(*pointer)
-                elif command == "drag":
-                    dx, seconds = float(args[0]), float(args[1])
-                    steps = max(1, round(seconds / DT))
-                    browser.touch(driver, "touchStart", *page.css(*pointer))
-                    for i in range(1, steps + 1):
-                        page.step(1)
-                        browser.touch(driver, "touchMove", *page.css(pointer[0] + dx * i / steps, pointer[1]))
-                    page.step(1)
-                    browser.touch(driver, "touchEnd")
-                    pointer = (pointer[0] + dx, pointer[1])
-                elif command == "quit":
-                    page.step(1)
+            page.play(parse_script(WIN_SCRIPT))
             lines = trace_lines(driver)
             self.assertTrue(has_record(lines, kind="analytics", status="Complete", progression="Level_1"),
                             "\n".join(lines[-40:]))
@@ -186,6 +193,23 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(len(lines), len(native))
         for i, (ours, theirs) in enumerate(zip(lines, native)):
             self.assertEqual(ours, theirs, f"line {i + 1}")
+
+    def test_the_game_fills_the_screen_between_the_safe_areas_at_the_pixel_ratio(self):
+        # (viewport in CSS pixels, pixel ratio, top and bottom insets): a plain phone, and one
+        # with a notch and a home bar, where the top row of buttons would sit under the notch.
+        phones = [((360, 640), 2, (0, 0)), ((390, 844), 3, (59, 34))]
+        for viewport, ratio, (top, bottom) in phones:
+            with self.subTest(viewport=viewport, ratio=ratio, insets=(top, bottom)):
+                with browser.browser(viewport=viewport, ratio=ratio, insets=(top, bottom)) as driver:
+                    Page(driver, self.address).open("test&manual")
+                    rect, buffer = driver.execute_script(
+                        "const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();"
+                        "return [[r.left, r.top, r.width, r.height], [c.width, c.height]];")
+                    left, y, width, height = rect
+                    self.assertEqual((left, width), (0, viewport[0]))
+                    self.assertEqual((y, y + height), (top, viewport[1] - bottom))
+                    # Sharp: one pixel of the drawing buffer to each of the screen's.
+                    self.assertEqual(buffer, [round(width * ratio), round(height * ratio)])
 
     def test_it_installs_and_plays_offline(self):
         with browser.browser() as driver:
