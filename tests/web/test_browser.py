@@ -211,6 +211,32 @@ class BrowserTest(unittest.TestCase):
                     # Sharp: one pixel of the drawing buffer to each of the screen's.
                     self.assertEqual(buffer, [round(width * ratio), round(height * ratio)])
 
+    def test_sound_is_started_by_the_first_touch(self):
+        # Headless Chromium lets sound play at once; a phone's browser keeps a new context
+        # suspended until it is resumed in answer to a touch. The page sees such a browser
+        # here: the context says it is suspended until resumed with a touch's activation, and
+        # each resume call notes whether it had one.
+        with browser.browser() as driver:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                window.drResumes = [];
+                const state = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, "state").get;
+                Object.defineProperty(BaseAudioContext.prototype, "state", { get: function () {
+                    return this.drResumed ? state.call(this) : "suspended"; } });
+                const resume = AudioContext.prototype.resume;
+                AudioContext.prototype.resume = function () {
+                    window.drResumes.push(navigator.userActivation.isActive);
+                    if (navigator.userActivation.isActive) this.drResumed = true;
+                    return resume.call(this);
+                };"""})
+            page = Page(driver, self.address)
+            page.open("test&manual")
+            page.step_until(1.0)
+            self.assertEqual(driver.execute_script("return Module.drAudio.context.state"), "suspended")
+            page.tap(360, 640)
+            page.step(1)
+            self.assertEqual(driver.execute_script("return Module.drAudio.context.state"), "running")
+            self.assertEqual(driver.execute_script("return window.drResumes"), [True])
+
     def test_it_installs_and_plays_offline(self):
         with browser.browser() as driver:
             driver.get(self.address + "?test&sw")
