@@ -238,20 +238,44 @@ class BrowserTest(unittest.TestCase):
             self.assertEqual(driver.execute_script("return window.drResumes"), [True])
 
     def test_it_installs_and_plays_offline(self):
+        # A server of its own, stopped for the second visit: offline as a phone on a plane is,
+        # for the page and its service worker alike.
+        server = browser.served()
+        address = server.__enter__()
         with browser.browser() as driver:
-            driver.get(self.address + "?test&sw")
-            browser.wait_for(driver, "window.Module && Module.drFirstFrameAt", 60, "the first frame")
-            errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
-            self.assertEqual(errors.get("installabilityErrors"), [], errors)
-            # Installed (every file cached), then in charge of the page (it claims it at once).
-            driver.execute_script("navigator.serviceWorker.ready.then(function () { window.drWorkerReady = true; })")
-            browser.wait_for(driver, "window.drWorkerReady && navigator.serviceWorker.controller", 60,
-                             "the service worker to take over")
-            driver.execute_cdp_cmd("Network.enable", {})
-            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-            driver.get(self.address + "?test&sw")
+            try:
+                driver.get(address + "?test&sw")
+                browser.wait_for(driver, "window.Module && Module.drFirstFrameAt", 60, "the first frame")
+                errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+                self.assertEqual(errors.get("installabilityErrors"), [], errors)
+                # Installed (every file cached), then in charge of the page (it claims it at once).
+                driver.execute_script(
+                    "navigator.serviceWorker.ready.then(function () { window.drWorkerReady = true; })")
+                browser.wait_for(driver, "window.drWorkerReady && navigator.serviceWorker.controller", 60,
+                                 "the service worker to take over")
+            finally:
+                server.__exit__(None, None, None)
+            driver.get(address + "?test&sw")
             browser.wait_for(driver, "window.Module && Module.drFirstFrameAt", 60, "the first frame offline")
+            # Every icon a home screen may take, offline too, at the size it is declared.
+            icons = driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                fetch("manifest.webmanifest").then(r => r.json()).then(function (manifest) {
+                    const icons = manifest.icons.map(icon => [icon.src, icon.sizes]);
+                    icons.push([document.querySelector("link[rel=apple-touch-icon]").href, "180x180"]);
+                    return Promise.all(icons.map(([src, sizes]) => new Promise(function (resolve) {
+                        const image = new Image();
+                        image.onload = () => resolve([src, sizes, image.naturalWidth + "x" + image.naturalHeight]);
+                        image.onerror = () => resolve([src, sizes, "not loaded"]);
+                        image.src = src;
+                    })));
+                }).then(done, error => done(String(error)));""")
+            self.assertIn(["icon-512.png", "512x512", "512x512"], icons)
+            for src, sizes, loaded in icons:
+                if sizes == "any":
+                    self.assertNotEqual(loaded, "not loaded", src)
+                else:
+                    self.assertEqual(loaded, sizes, src)
 
     def test_a_browser_without_webgl2_gets_a_message(self):
         with browser.browser() as driver:
