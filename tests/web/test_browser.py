@@ -211,22 +211,26 @@ class BrowserTest(unittest.TestCase):
                     # Sharp: one pixel of the drawing buffer to each of the screen's.
                     self.assertEqual(buffer, [round(width * ratio), round(height * ratio)])
 
-    def test_sound_is_started_by_the_first_touch(self):
+    def test_sound_starts_with_the_first_touch_and_stops_while_the_page_is_hidden(self):
         # Headless Chromium lets sound play at once; a phone's browser keeps a new context
         # suspended until it is resumed in answer to a touch. The page sees such a browser
-        # here: the context says it is suspended until resumed with a touch's activation, and
-        # each resume call notes whether it had one.
+        # here: the context says it is suspended until resumed with a touch's activation. Each
+        # resume (with whether it had one) and suspend is noted.
         with browser.browser() as driver:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-                window.drResumes = [];
+                window.drAudioCalls = [];
                 const state = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, "state").get;
                 Object.defineProperty(BaseAudioContext.prototype, "state", { get: function () {
                     return this.drResumed ? state.call(this) : "suspended"; } });
-                const resume = AudioContext.prototype.resume;
+                const resume = AudioContext.prototype.resume, suspend = AudioContext.prototype.suspend;
                 AudioContext.prototype.resume = function () {
-                    window.drResumes.push(navigator.userActivation.isActive);
+                    window.drAudioCalls.push("resume" + (navigator.userActivation.isActive ? " on a touch" : ""));
                     if (navigator.userActivation.isActive) this.drResumed = true;
                     return resume.call(this);
+                };
+                AudioContext.prototype.suspend = function () {
+                    window.drAudioCalls.push("suspend");
+                    return suspend.call(this);
                 };"""})
             page = Page(driver, self.address)
             page.open("test&manual")
@@ -235,7 +239,14 @@ class BrowserTest(unittest.TestCase):
             page.tap(360, 640)
             page.step(1)
             self.assertEqual(driver.execute_script("return Module.drAudio.context.state"), "running")
-            self.assertEqual(driver.execute_script("return window.drResumes"), [True])
+            # The player switches to another tab and back.
+            game = driver.current_window_handle
+            driver.switch_to.new_window("tab")
+            driver.switch_to.window(game)
+            browser.wait_for(driver, "Module.drAudio.context.state == 'running'", 10, "the sound to come back")
+            calls = driver.execute_script("return window.drAudioCalls")
+            self.assertEqual(calls[0], "resume on a touch")
+            self.assertEqual([call.split(" on ")[0] for call in calls], ["resume", "suspend", "resume"])
 
     def test_it_installs_and_plays_offline(self):
         # A server of its own, stopped for the second visit: offline as a phone on a plane is,

@@ -17,15 +17,31 @@ namespace {
 // The page side: one context, decoded buffers by clip number, and the voice of each playing
 // source by the source's number. A source started while its clip is still being decoded plays
 // once the decoding is done, unless it was stopped in the meantime.
+// A hidden page (another app, another tab, the phone locked) is silent: the context is
+// suspended while it is hidden, and resumed when it shows again if it was playing.
 EM_JS(int, dr_audio_open, (), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
-    Module.drAudio = {context : new Context(), clips : [], voices : new Map()};
+    const audio = {context : new Context(), clips : [], voices : new Map(), hiddenWhilePlaying : false};
+    audio.onVisibility = function() {
+        if (document.hidden) {
+            audio.hiddenWhilePlaying = audio.context.state == "running";
+            if (audio.hiddenWhilePlaying) audio.context.suspend();
+        } else if (audio.hiddenWhilePlaying) {
+            audio.hiddenWhilePlaying = false;
+            audio.context.resume();
+        }
+    };
+    document.addEventListener("visibilitychange", audio.onVisibility);
+    Module.drAudio = audio;
     return 1;
 });
 
 EM_JS(void, dr_audio_close, (), {
-    if (Module.drAudio) Module.drAudio.context.close();
+    if (Module.drAudio) {
+        document.removeEventListener("visibilitychange", Module.drAudio.onVisibility);
+        Module.drAudio.context.close();
+    }
     Module.drAudio = null;
 });
 

@@ -19,6 +19,7 @@ namespace engine::browser {
 // Browsers keep a page silent until the player touches it: the context starts suspended and
 // Unlock, called from inside a gesture, lets it play. Sources started before that are counted
 // by the AudioSystem as playing (the game's timing never depends on sound) and are unheard.
+// While the page is hidden the context is suspended, so no sound plays behind another app.
 class WebAudioBackend : public AudioBackend {
 public:
     // Null, with the reason, when the browser has no Web Audio.
