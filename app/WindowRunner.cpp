@@ -137,22 +137,27 @@ int WindowRunner::Run() {
     std::fflush(stdout);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    // A recording cut short would replay as a different session: the run says so and fails.
-    bool recorded = true;
+    // A recording cut short would replay as a different session, and a screenshot cut short is no
+    // picture of it: the run says so and fails.
+    bool written = true;
     if (!record_.empty()) {
         engine.onFocusChanged = nullptr;
-        recorded = recorder.Finish(engine.time().unscaledTime());
-        if (!recorded) WriteLine(stderr, "digit-runner: ", recorder.failure());
+        written = recorder.Finish(engine.time().unscaledTime());
+        if (!written) WriteLine(stderr, "digit-runner: ", recorder.failure());
     }
     // The last frame is drawn again rather than read after the swap, whose back buffer holds
     // nothing defined.
     if (!window_.screenshot.empty()) {
         renderer->Draw(window->drawableSize());
-        if (!renderer->SaveScreenshot(window_.screenshot, window->drawableSize()))
-            WriteLine(stderr, "digit-runner: ", "cannot write the screenshot '" + window_.screenshot.string() + "'");
+        std::string failure;
+        if (!renderer->SaveScreenshot(window_.screenshot, window->drawableSize(), &failure)) {
+            WriteLine(stderr, "digit-runner: ",
+                      "cannot write the screenshot '" + window_.screenshot.string() + "': " + failure);
+            written = false;
+        }
     }
     int status = app_.Quit([&] { renderer.reset(); });
-    if (!recorded && status == kExitOk) status = kExitUsage;
+    if (!written && status == kExitOk) status = kExitUsage;
     if (leaveWindow_) {
         (void)window.release();
         return status;

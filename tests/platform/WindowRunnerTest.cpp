@@ -115,16 +115,18 @@ TEST_F(WindowRunnerTest, ARunEndingAtOnceLeavesItsStatusTraceAndMessages) {
 }
 
 // What a designer asked the run to write, cut short by a full disk, must not pass for the whole
-// session: a recording would replay as another run, a trace would compare as one.
-TEST_F(WindowRunnerTest, ARecordingOrTraceThatCannotBeWrittenInFullFailsTheRun) {
-    for (const char* written : {"--record", "--trace"}) {
+// session: a recording would replay as another run, a trace would compare as one, a screenshot
+// would be a broken picture.
+TEST_F(WindowRunnerTest, ARecordingTraceOrScreenshotThatCannotBeWrittenInFullFailsTheRun) {
+    for (const char* written : {"--record", "--trace", "--screenshot"}) {
         SCOPED_TRACE(written);
         const WindowRun run = Start(std::string("--until 0.3 ") + written + " /dev/full");
         // No window on this machine is a skip, as in the tests above.
         if (run.err.find("cannot write") == std::string::npos && run.err.find("cannot") != std::string::npos)
             GTEST_SKIP() << run.err;
         EXPECT_EQ(run.status, 1) << run.err;
-        const std::string what = std::string(written) == "--record" ? "recording" : "trace file";
+        const std::string option = written;
+        const std::string what = option == "--record" ? "recording" : option == "--trace" ? "trace file" : "screenshot";
         EXPECT_NE(run.err.find("digit-runner: cannot write the " + what + " '/dev/full': No space left on device"),
                   std::string::npos)
             << run.err;

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "GlApi.h"
@@ -13,6 +15,44 @@
 #include "engine/render/SceneRenderer.h"
 
 namespace engine::platform {
+
+namespace {
+
+// The PNG encoder's output goes through here so that a short write (a full disk) is seen: the
+// encoder's own file writer does not look at what fwrite returns.
+struct PngOut {
+    std::FILE* file = nullptr;
+    int error = 0;  // the errno of the first write that failed
+};
+
+void WritePng(void* context, void* data, int size) {
+    auto& out = *static_cast<PngOut*>(context);
+    if (out.error || size <= 0) return;
+    if (std::fwrite(data, 1, static_cast<std::size_t>(size), out.file) != static_cast<std::size_t>(size))
+        out.error = errno ? errno : EIO;
+}
+
+// Writes the picture whole or reports why not; a regular file cut short is removed (a device
+// such as /dev/full is left alone).
+bool WritePngFile(const std::filesystem::path& path, glm::ivec2 size, const unsigned char* pixels, int stride,
+                  std::string& failure) {
+    PngOut out;
+    out.file = std::fopen(path.string().c_str(), "wb");
+    if (!out.file) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    const bool encoded = stbi_write_png_to_func(WritePng, &out, size.x, size.y, 4, pixels, stride) != 0;
+    if (!out.error && std::fflush(out.file) != 0) out.error = errno ? errno : EIO;
+    if (std::fclose(out.file) != 0 && !out.error) out.error = errno ? errno : EIO;
+    if (encoded && !out.error) return true;
+    failure = out.error ? std::strerror(out.error) : "the picture could not be encoded";
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    return false;
+}
+
+}  // namespace
 
 Renderer::Renderer(Engine& engine, GlslDialect dialect)
     : engine_(&engine),
@@ -45,7 +85,7 @@ bool Renderer::DrawIfChanged(glm::ivec2 drawableSize) {
     return scene_->DrawIfChanged(drawableSize);
 }
 
-bool Renderer::SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
+bool Renderer::SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size, std::string* failure) {
     const std::size_t row = static_cast<std::size_t>(size.x) * 4;
     pixels_.resize(row * static_cast<std::size_t>(size.y) * 2);
     unsigned char* read = pixels_.data();
@@ -57,8 +97,10 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size
         std::memcpy(flipped + row * static_cast<std::size_t>(y),
                     read + row * static_cast<std::size_t>(size.y - 1 - y), row);
     for (std::size_t i = 3; i < row * static_cast<std::size_t>(size.y); i += 4) flipped[i] = 255;
-    if (stbi_write_png(file.string().c_str(), size.x, size.y, 4, flipped, static_cast<int>(row))) return true;
-    engine_->log().Warning("[Renderer] cannot write the screenshot '" + file.string() + "'");
+    std::string why;
+    if (WritePngFile(file, size, flipped, static_cast<int>(row), why)) return true;
+    engine_->log().Warning("[Renderer] cannot write the screenshot '" + file.string() + "': " + why);
+    if (failure) *failure = why;
     return false;
 }
 

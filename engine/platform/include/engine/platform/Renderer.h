@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/platform/GlslDialect.h"
@@ -39,9 +40,10 @@ public:
     // Before each frame: what the back buffer holds (GlBackend::SetBackBufferAge,
     // Window::BackBufferAge).
     void SetBackBufferAge(int age);
-    // The back buffer as a PNG, top row first; false (and a log warning) when it cannot be
-    // written. Call before the buffers are swapped.
-    bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 drawableSize);
+    // The back buffer as a PNG, top row first; false (a log warning, and why in `failure` if
+    // given) when it cannot be written whole, and then no file is left. Call before the buffers
+    // are swapped.
+    bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 drawableSize, std::string* failure = nullptr);
 
     SceneRenderer& scene() { return *scene_; }
 
