@@ -4,6 +4,7 @@
 
 #include "ScriptParser.h"
 #include "ScriptPlayer.h"
+#include "ShippedGameDrawing.h"
 #include "TestDirectory.h"
 #include "TraceWriter.h"
 #include "engine/Engine.h"
@@ -24,25 +25,10 @@ constexpr glm::ivec2 kScreen{720, 1280};
 // last one drawn), through the recording back end.
 class StillFrameTest : public ::testing::Test {
 protected:
-    StillFrameTest() : engine_(Config()), renderer_(engine_, backend_) {
+    StillFrameTest() : engine_(ShippedGameConfig("still-frame")), renderer_(engine_, backend_) {
         engine_.System<engine::Input>().SetScreenSize(kScreen);
-        for (const fs::path& file : engine::RenderContent::Global().bakedModels()) {
-            const engine::ModelData model = engine::ModelData::Load(fs::path(DR_BAKED_DIR) / file);
-            for (std::size_t i = 0; i < model.meshes.size(); ++i)
-                renderer_.meshes().Add(model.meshNames[i], model.meshes[i]);
-        }
-        renderer_.SetFont(engine::FontData::Load(fs::path(DR_BAKED_DIR) / "Fonts/UiFont.json"));
+        AddBakedContent(renderer_);
         engine_.LoadScene("Boot");
-    }
-
-    static engine::EngineConfig Config() {
-        const fs::path work = TestDirectory("still-frame");
-        fs::remove_all(work);
-        engine::EngineConfig config;
-        config.resourceRoots = {DR_ASSETS_DIR};
-        config.homeDirectory = work / "home";
-        config.echoLog = false;
-        return config;
     }
 
     // Plays `script` up to `seconds` of unscaled time, drawing every frame; returns how many

@@ -8,6 +8,7 @@
 
 #include "ScriptParser.h"
 #include "ScriptPlayer.h"
+#include "ShippedGameDrawing.h"
 #include "TestDirectory.h"
 #include "TraceWriter.h"
 #include "engine/Engine.h"
@@ -56,26 +57,11 @@ std::string Describe(const Box& b) {
 // (the recording back end keeps what a frame draws, not its pixels).
 class WorldBehindTheUITest : public ::testing::Test {
 protected:
-    WorldBehindTheUITest() : engine_(Config()), renderer_(engine_, backend_) {
+    WorldBehindTheUITest() : engine_(ShippedGameConfig("world-behind-the-ui")), renderer_(engine_, backend_) {
         engine_.System<engine::Input>().SetScreenSize(kScreen);
-        for (const fs::path& file : engine::RenderContent::Global().bakedModels()) {
-            const engine::ModelData model = engine::ModelData::Load(fs::path(DR_BAKED_DIR) / file);
-            for (std::size_t i = 0; i < model.meshes.size(); ++i)
-                renderer_.meshes().Add(model.meshNames[i], model.meshes[i]);
-        }
-        renderer_.SetFont(engine::FontData::Load(fs::path(DR_BAKED_DIR) / "Fonts/UiFont.json"));
+        AddBakedContent(renderer_);
         engine_.LoadScene("Boot");
     }
-    static engine::EngineConfig Config() {
-        const fs::path work = TestDirectory("world-behind-the-ui");
-        fs::remove_all(work);
-        engine::EngineConfig config;
-        config.resourceRoots = {DR_ASSETS_DIR};
-        config.homeDirectory = work / "home";
-        config.echoLog = false;
-        return config;
-    }
-
     // Where a world point lands on the canvas (pixels, y up) in the frame drawn last.
     glm::vec2 OnCanvas(const glm::vec3& point) const {
         const engine::DrawList& list = renderer_.lastList();
