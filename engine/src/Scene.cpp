@@ -39,6 +39,7 @@ void Scene::Unload() {
         for (auto& component : object->components_) {
             if (live_ && component->lastActivity_) {
                 component->lastActivity_ = false;
+                component->ticks_ = false;
                 Guard(*engine_, "activation", [&] { component->OnActivityChanged(false); });
             }
             component->token_->alive = false;
@@ -149,8 +150,9 @@ void Scene::Reindex(Component& component) {
 void Scene::OnActivityChanged(Component& component, bool activeAndEnabled) {
     if (!live_ || component.lastActivity_ == activeAndEnabled) return;
     component.lastActivity_ = activeAndEnabled;
-    Guard(*engine_, "activation", [&] { component.OnActivityChanged(activeAndEnabled); });
     Behaviour* behaviour = component.behaviour_;
+    component.ticks_ = activeAndEnabled && behaviour && behaviour->firstFrameDone_;
+    Guard(*engine_, "activation", [&] { component.OnActivityChanged(activeAndEnabled); });
     if (behaviour && activeAndEnabled && behaviour->created_ && !behaviour->firstFrameDone_ &&
         !behaviour->firstFramePending_) {
         behaviour->firstFramePending_ = true;
@@ -201,6 +203,7 @@ void Scene::Destroy(SceneObject& object, bool immediate) {
         for (auto& component : o->components_) {
             if (component->lastActivity_) {
                 component->lastActivity_ = false;
+                component->ticks_ = false;
                 Guard(*engine_, "activation", [&] { component->OnActivityChanged(false); });
             }
             component->token_->alive = false;
@@ -224,6 +227,7 @@ void Scene::Destroy(Component& component) {
     if (component.destroyed()) return;
     if (component.lastActivity_) {
         component.lastActivity_ = false;
+        component.ticks_ = false;
         Guard(*engine_, "activation", [&] { component.OnActivityChanged(false); });
     }
     component.token_->alive = false;
@@ -268,22 +272,28 @@ SceneObject* FindNamed(const std::vector<SceneObject*>& objects, std::string_vie
 
 SceneObject* Scene::FindByName(std::string_view name) const { return FindNamed(roots_, name); }
 
-// The hot loop of the frame. The flags it reads sit in the behaviour itself, next to the
-// pointer the call needs anyway: `lastActivity_` is kept equal to "enabled on an active
-// object" by every change of activity, so nothing here follows the object or its life token.
+// The hot loop of the frame. The one flag it reads sits in the behaviour itself, in the
+// memory the call reads anyway: `ticks_` is kept equal to "first frame done, enabled on an
+// active object" by every change of either, so nothing here follows the object or its life
+// token.
 template <void (Behaviour::*Hook)()>
 void Scene::RunTicks(std::vector<Behaviour*>& list, const char* where) {
+    Engine& engine = *engine_;
     const std::size_t count = list.size();
+    Behaviour* const* items = list.data();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = list[i];
+        Behaviour* behaviour = items[i];
         // The check below waits on the behaviour's memory, which a plain loop of calls would
         // have the processor fetch ahead on its own; asking for a few behaviours ahead hides
         // most of that wait (the dispatch benchmark).
-        if (i + 8 < count) __builtin_prefetch(list[i + 8]);
-        const bool ticks = behaviour->firstFrameDone_ && behaviour->lastActivity_;
-        assert(ticks == (behaviour->firstFrameDone_ && behaviour->isActiveAndEnabled()));
-        if (!ticks) continue;
-        Guard(*engine_, where, [&] { (behaviour->*Hook)(); });
+        if (i + 8 < count) __builtin_prefetch(items[i + 8]);
+        assert(behaviour->ticks_ == (behaviour->firstFrameDone_ && behaviour->isActiveAndEnabled()));
+        if (!behaviour->ticks_) continue;
+        Guard(engine, where, [&] { (behaviour->*Hook)(); });
+        // A tick that attaches a behaviour may have moved the list; walking it from a pointer
+        // kept in a register, rather than reloading it after every call, keeps the next
+        // behaviour's load off the call's tail.
+        if (list.data() != items) [[unlikely]] items = list.data();
     }
 }
 
@@ -302,6 +312,7 @@ void Scene::RunPendingFirstFrames() {
         // A behaviour switched off before its first frame waits until it is switched on again.
         if (behaviour->firstFrameDone_ || !behaviour->isActiveAndEnabled()) continue;
         behaviour->firstFrameDone_ = true;
+        behaviour->ticks_ = behaviour->lastActivity_;
         Guard(*engine_, "first frame", [&] { behaviour->OnFirstFrame(); });
     }
     firstFrameScratch_.clear();

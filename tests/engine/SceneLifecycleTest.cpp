@@ -72,6 +72,47 @@ TEST_F(EngineTest, AnObjectDestroyedDuringATickVanishesAtOnce) {
     EXPECT_EQ(scene().roots().size(), 1u);
 }
 
+// From inside its frame tick: attaches enough behaviours to move the scene's tick list, and
+// switches one behaviour off and another back on.
+class Meddler : public engine::Behaviour {
+public:
+    Handle<Recorder> off, on;
+    int spawn = 0;
+    void OnFrame() override {
+        for (; spawn > 0; --spawn) object().scene().CreateObject("spawned").CreateComponent<Recorder>();
+        if (off) off->SetEnabled(false);
+        if (on) on->SetEnabled(true);
+    }
+};
+
+TEST_F(EngineTest, ChangesMadeDuringATickReachTheRestOfThatFramesTicks) {
+    Recorder& before = AddRecorder("before");
+    Meddler& meddler = scene().CreateObject("meddler").CreateComponent<Meddler>();
+    Recorder& after = AddRecorder("after");
+    Recorder& switchedOff = AddRecorder("switchedOff");
+    Recorder& switchedOn = AddRecorder("switchedOn");
+    Steps(1);
+    switchedOn.SetEnabled(false);
+    meddler.spawn = 300;
+    meddler.off = &switchedOff;
+    meddler.on = &switchedOn;
+    journal().clear();
+    Steps(1);
+    const auto frames = [&](const std::string& name) {
+        return std::count(journal().begin(), journal().end(), name + ":frame");
+    };
+    EXPECT_EQ(frames("before"), 1);
+    EXPECT_EQ(frames("after"), 1);        // its place in the moved list is still walked
+    EXPECT_EQ(frames("switchedOff"), 0);  // off before its turn came
+    EXPECT_EQ(frames("switchedOn"), 1);   // back on before its turn came
+    EXPECT_EQ(frames("spawned"), 0);      // new ones start on the next frame, after their first
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "spawned:first"), 0);
+    Steps(1);
+    EXPECT_EQ(frames("spawned"), 300);
+    EXPECT_EQ(after.frames, 3);
+    EXPECT_EQ(before.frames, 3);
+}
+
 TEST_F(EngineTest, DestroyAtTheEndOfTheFrameWaitsForTheFrameToFinish) {
     Recorder& r = AddRecorder("late");
     Steps(1);

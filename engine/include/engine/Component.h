@@ -68,6 +68,9 @@ private:
     LifeTokenPtr token_ = std::make_shared<LifeToken>();
     bool enabled_ = true;
     bool lastActivity_ = false;  // what OnActivityChanged last said
+    // A behaviour whose first frame ran, with `lastActivity_` true: all the tick loops read,
+    // kept here in the line the call's own table pointer is in.
+    bool ticks_ = false;
     bool indexed_ = false;       // listed in the scene's component index
     const std::vector<std::size_t>* indexSlots_ = nullptr;
     // Where it stands in the index's list of each of its slots, while it is listed.
