@@ -80,6 +80,7 @@ void Scene::OnAttached(Component& component, const TypeInfo* type, const std::ve
         if (behaviour->tickHooks_ & kPhysicsTickHook) ticked_[0].push_back(behaviour);
         if (behaviour->tickHooks_ & kFrameTickHook) ticked_[1].push_back(behaviour);
         if (behaviour->tickHooks_ & kLateTickHook) ticked_[2].push_back(behaviour);
+        tickListsChanged_ = true;
     }
     Reindex(component);
     if (!live_ || !component.object().activeInHierarchy()) return;
@@ -281,6 +282,7 @@ void Scene::RunTicks(std::vector<Behaviour*>& list, const char* where) {
     Engine& engine = *engine_;
     const std::size_t count = list.size();
     Behaviour* const* items = list.data();
+    tickListsChanged_ = tickOrderMoved_ = false;
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = items[i];
         // The check below waits on the behaviour's memory, which a plain loop of calls would
@@ -290,10 +292,20 @@ void Scene::RunTicks(std::vector<Behaviour*>& list, const char* where) {
         assert(behaviour->ticks_ == (behaviour->firstFrameDone_ && behaviour->isActiveAndEnabled()));
         if (!behaviour->ticks_) continue;
         Guard(engine, where, [&] { (behaviour->*Hook)(); });
-        // A tick that attaches a behaviour may have moved the list; walking it from a pointer
-        // kept in a register, rather than reloading it after every call, keeps the next
-        // behaviour's load off the call's tail.
-        if (list.data() != items) [[unlikely]] items = list.data();
+        // A tick that attaches a behaviour may have moved the list, and one that takes a
+        // prepared copy moves the copy's run to the end, shifting the places after it. Walking
+        // from a pointer kept in a register, told of both by one flag, rather than reloading
+        // the list after every call, keeps the next behaviour's load off the call's tail.
+        if (tickListsChanged_) [[unlikely]] {
+            tickListsChanged_ = false;
+            items = list.data();
+            if (tickOrderMoved_) {
+                // The one just ticked is never in a copy that was waiting; carry on after it.
+                tickOrderMoved_ = false;
+                i = static_cast<std::size_t>(std::find(items, items + count, behaviour) - items);
+                assert(i < count);
+            }
+        }
     }
 }
 
@@ -471,6 +483,7 @@ SceneObject* Scene::TakePrepared(const ObjectTemplate& objectTemplate, SceneObje
     MoveCopyToEnd(components_, *copy);
     MoveCopyToEnd(behaviours_, *copy);
     for (auto& list : ticked_) MoveCopyToEnd(list, *copy);
+    tickListsChanged_ = tickOrderMoved_ = true;
     // Its behaviours are created as the copy comes on, in the order a build would create them.
     BeginBatch();
     copy->SetParent(parent, false);

@@ -85,3 +85,27 @@ TEST_F(EngineTest, APreparedCopyIsHandedOutOnceAndAReloadedTemplateIsPreparedAga
     EXPECT_EQ(scene().PreparedCount(*tagged), 1u);
     EXPECT_EQ(scene().Instantiate(*tagged).tag(), "New");
 }
+
+// Takes a copy from inside its own frame tick, once.
+class Taker : public engine::Behaviour {
+public:
+    std::shared_ptr<const engine::ObjectTemplate> what;
+    void OnFrame() override {
+        if (what) object().scene().Instantiate(*std::exchange(what, nullptr));
+    }
+};
+
+TEST_F(EngineTest, TakingAPreparedCopyDuringATickSkipsNoOtherBehavioursTick) {
+    auto pair = engine().resources().LoadTemplate("Templates/Pair");
+    ASSERT_TRUE(pair);
+    scene().Prepare(*pair, 1);  // listed before the taker: its run moves past the taker
+    Taker& taker = scene().CreateObject("taker").CreateComponent<Taker>();
+    Recorder& next = AddRecorder("next");
+    Recorder& last = AddRecorder("last");
+    Steps(1);
+    taker.what = pair;
+    Steps(1);
+    EXPECT_EQ(next.frames, 2);
+    EXPECT_EQ(last.frames, 2);
+    EXPECT_EQ(scene().PreparedCount(*pair), 0u);
+}

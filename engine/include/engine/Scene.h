@@ -141,6 +141,10 @@ private:
     std::uint64_t attachStamp_ = 0;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> ticked_[3];  // physics, frame, late: the behaviours overriding each
+    // For the tick loop walking one of those lists: set when any of them grew (and so may have
+    // moved), and when a taken copy's run was moved to their ends (so places changed).
+    bool tickListsChanged_ = false;
+    bool tickOrderMoved_ = false;
     ComponentIndex index_;
     std::vector<Handle<Behaviour>> pendingCreate_;
     std::vector<Handle<Behaviour>> createScratch_;
