@@ -62,6 +62,9 @@ int WindowRunner::Run() {
         engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
         renderer = std::make_unique<engine::platform::Renderer>(
             engine, window->gles() ? engine::platform::GlslDialect::Es300 : engine::platform::GlslDialect::Desktop330);
+        // Programs linked at an earlier start come back from the driver's binaries: the process
+        // never loads the GLSL compiler, whose first use costs the software driver ~8 MiB.
+        renderer->KeepPrograms(engine::platform::Renderer::DefaultProgramDirectory());
         // A window keeps its last frame on screen, so a frame that changes in a few small bodies
         // (an idle menu's stars) is drawn in that part alone; uncapped runs draw whole frames.
         renderer->scene().SetPartialRedraws(!window_.uncapped);

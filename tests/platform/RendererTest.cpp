@@ -2,8 +2,14 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +186,107 @@ TEST_F(RendererTest, ProgramsMadeAheadDrawAsProgramsMadeOnFirstUse) {
     std::size_t differ = 0;
     for (std::size_t i = 0; i < madeAhead.size(); ++i) differ += madeAhead[i] != onFirstUse[i];
     EXPECT_EQ(differ, 0u) << "bytes that differ";
+}
+
+// Programs kept on disk by one start are linked from their binaries by the next, and draw what
+// compiled ones draw; a kept file that is damaged, cut short or another program's is refused,
+// the program compiled and the file written anew; a directory that cannot be written costs
+// one warning and nothing else.
+TEST_F(RendererTest, ProgramsKeptOnDiskDrawAsCompiledOnesAndABadFileIsCompiledAgain) {
+    namespace fs = std::filesystem;
+    const fs::path kept = dir_ / "programs";
+    std::vector<std::string> warnings;
+    const auto frame = [&](const fs::path& cache) {
+        renderer_.reset();
+        engine_ = std::make_unique<engine::Engine>(config_);
+        engine_->log().AddSink([&](engine::LogLevel level, const std::string& text) {
+            if (level != engine::LogLevel::Info && text.find("program") != std::string::npos) warnings.push_back(text);
+        });
+        engine_->System<engine::Input>().SetScreenSize(glm::vec2(window_->size()));
+        renderer_ = std::make_unique<engine::platform::Renderer>(*engine_);
+        if (!cache.empty()) renderer_->KeepPrograms(cache);
+        engine_->LoadScene("RenderCheck");
+        engine_->System<engine::SceneLook>().SetSkybox(engine_->resources().Load<engine::Material>("Materials/Sky"));
+        Shoot();
+        return std::vector<unsigned char>(pixels_.get(), pixels_.get() + std::size_t(width_) * std::size_t(height_) * 3);
+    };
+    const auto files = [&] {
+        std::vector<fs::path> found;
+        if (fs::is_directory(kept))
+            for (const auto& entry : fs::directory_iterator(kept)) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto inode = [](const fs::path& file) {
+        struct stat s {};
+        return ::stat(file.c_str(), &s) == 0 ? s.st_ino : 0;
+    };
+    const auto overwrite = [](const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    const std::vector<unsigned char> compiled = frame({});
+    ASSERT_TRUE(files().empty());
+    ASSERT_EQ(frame(kept), compiled) << "the first start, which compiles and keeps its programs";
+    const std::vector<fs::path> made = files();
+    ASSERT_GE(made.size(), 3u) << "the UI's, the mesh's and the sky's programs at least";
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;  // done to the kept files before the start
+        bool rewritten;               // every file is written anew by the start
+    };
+    const Case cases[] = {
+        {"kept as written", [] {}, false},
+        {"a byte of every binary changed",
+         [&] {
+             for (const fs::path& f : made) {
+                 std::string bytes = read(f);
+                 bytes[bytes.size() - 40] = static_cast<char>(bytes[bytes.size() - 40] ^ 0x5a);
+                 overwrite(f, bytes);
+             }
+         },
+         true},
+        {"every file cut short",
+         [&] {
+             for (const fs::path& f : made) overwrite(f, read(f).substr(0, read(f).size() / 2));
+         },
+         true},
+        {"every file empty",
+         [&] {
+             for (const fs::path& f : made) overwrite(f, "");
+         },
+         true},
+        {"each file holding the next one's program",
+         [&] {
+             std::vector<std::string> bytes;
+             for (const fs::path& f : made) bytes.push_back(read(f));
+             for (std::size_t i = 0; i < made.size(); ++i) overwrite(made[i], bytes[(i + 1) % made.size()]);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        std::vector<ino_t> before;
+        for (const fs::path& f : made) before.push_back(inode(f));
+        EXPECT_EQ(frame(kept), compiled);
+        ASSERT_EQ(files(), made) << "no file more, none less";
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_EQ(inode(made[i]) != before[i], c.rewritten) << made[i];
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+
+    // A file where the directory should be.
+    const fs::path blocked = dir_ / "blocked";
+    overwrite(blocked, "not a directory");
+    EXPECT_EQ(frame(blocked), compiled);
+    ASSERT_EQ(warnings.size(), 1u) << "one warning, however many programs could not be kept";
+    EXPECT_NE(warnings[0].find(blocked.string()), std::string::npos) << warnings[0];
 }
 
 // Facts a player sees in the world: a gate's label where the gate stands, two grounds that

@@ -2,6 +2,7 @@
 
 #include "DriverAllocationScope.h"
 #include "GlApi.h"
+#include "ProgramCache.h"
 #include "SceneDrawer.h"
 #include "ShaderProgram.h"
 #include "TextureLibrary.h"
@@ -30,9 +31,10 @@ void main() {
 
 GlBackend::GlBackend(GlslDialect dialect)
     : dialect_(dialect),
+      programs_(std::make_unique<ProgramCache>()),
       textures_(std::make_unique<TextureLibrary>()),
-      scene_(std::make_unique<SceneDrawer>(dialect, *textures_)),
-      ui_(std::make_unique<UiDrawer>(dialect, *textures_)) {}
+      scene_(std::make_unique<SceneDrawer>(dialect, *textures_, *programs_)),
+      ui_(std::make_unique<UiDrawer>(dialect, *textures_, *programs_)) {}
 
 GlBackend::~GlBackend() {
     if (lastFrame_) glDeleteSync(lastFrame_);
@@ -52,6 +54,10 @@ void GlBackend::AddTexture(int id, const TextureData& texture) {
 std::string GlBackend::AddProgram(int id, const ProgramSource& program) {
     const DriverAllocationScope driver;
     return program.role == ShaderRole::Ui ? ui_->AddProgram(id, program) : scene_->AddProgram(id, program);
+}
+
+void GlBackend::KeepPrograms(const std::filesystem::path& directory, Log* log) {
+    programs_->Open(directory, log);
 }
 
 void GlBackend::MakePrograms() {
@@ -152,7 +158,8 @@ void GlBackend::MakeKept() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColor_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!restoreProgram_) {
-        restoreProgram_ = std::make_unique<ShaderProgram>(dialect_, "kept frame", kRestoreVertex, kRestoreFragment);
+        restoreProgram_ = std::make_unique<ShaderProgram>(dialect_, "kept frame", kRestoreVertex, kRestoreFragment,
+                                                         programs_.get());
         restoreProgram_->Use();
         glUniform1i(restoreProgram_->Uniform("uKept"), 0);
         glGenVertexArrays(1, &restoreVertexArray_);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "GlApi.h"
+#include "ProgramCache.h"
 #include "engine/Engine.h"
 #include "engine/platform/GlBackend.h"
 #include "engine/render/FontData.h"
@@ -71,6 +72,14 @@ Renderer::~Renderer() = default;
 
 void Renderer::Draw(glm::ivec2 drawableSize) {
     scene_->Draw(drawableSize);
+}
+
+void Renderer::KeepPrograms(const std::filesystem::path& directory) {
+    backend_->KeepPrograms(directory, &engine_->log());
+}
+
+std::filesystem::path Renderer::DefaultProgramDirectory() {
+    return ProgramCache::DefaultDirectory();
 }
 
 void Renderer::MakePrograms() {

@@ -238,7 +238,7 @@ const void* Offset(std::size_t bytes) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
+SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs)
     : instanceBuffer_([] {
           GLuint b = 0;
           glGenBuffers(1, &b);
@@ -246,7 +246,8 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
       }()),
       textures_(&textures),
       meshes_(instanceBuffer_),
-      dialect_(dialect) {
+      dialect_(dialect),
+      cache_(&programs) {
     glGenVertexArrays(1, &skyVertexArray_);
     glGenBuffers(1, &skyIndexBuffer_);
     glBindVertexArray(skyVertexArray_);
@@ -290,7 +291,7 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures)
 
 SceneDrawer::BodyProgram SceneDrawer::MakeBodyProgram(const char* name, const std::string& fragment) const {
     BodyProgram made;
-    made.program = std::make_unique<ShaderProgram>(dialect_, name, kMeshVertex, fragment.c_str());
+    made.program = std::make_unique<ShaderProgram>(dialect_, name, kMeshVertex, fragment.c_str(), cache_);
     const ShaderProgram& p = *made.program;
     made.viewProjection = p.Uniform("uViewProjection");
     made.lightDirection = p.Uniform("uLightDirection");
@@ -319,7 +320,7 @@ SceneDrawer::BodyProgram& SceneDrawer::MeshProgram(bool textured) {
 
 ShaderProgram& SceneDrawer::SkyProgram() {
     if (!skyProgram_) {
-        skyProgram_ = std::make_unique<ShaderProgram>(dialect_, "sky", kSkyVertex, kSkyFragment);
+        skyProgram_ = std::make_unique<ShaderProgram>(dialect_, "sky", kSkyVertex, kSkyFragment, cache_);
         skyUniforms_ = {skyProgram_->Uniform("uInverseViewProjection"),
                         skyProgram_->Uniform("uCameraPosition"),
                         skyProgram_->Uniform("uTop"),
@@ -335,7 +336,7 @@ ShaderProgram& SceneDrawer::SkyProgram() {
 
 ShaderProgram& SceneDrawer::TextProgram() {
     if (!textProgram_) {
-        textProgram_ = std::make_unique<ShaderProgram>(dialect_, "world text", kTextVertex, kTextFragment);
+        textProgram_ = std::make_unique<ShaderProgram>(dialect_, "world text", kTextVertex, kTextFragment, cache_);
         textUniforms_ = {textProgram_->Uniform("uViewProjection"), textProgram_->Uniform("uAtlas")};
     }
     return *textProgram_;
@@ -345,7 +346,8 @@ SceneDrawer::ParticleProgramSlot& SceneDrawer::ParticleProgram(bool pictured) {
     ParticleProgramSlot& slot = particlePrograms_[pictured ? 1 : 0];
     if (!slot.program) {
         const std::string fragment = std::string(pictured ? "#define PICTURED\n" : "") + kParticleFragment;
-        slot.program = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, fragment.c_str());
+        slot.program = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, fragment.c_str(),
+                                                      cache_);
         slot.viewProjection = slot.program->Uniform("uViewProjection");
         slot.right = slot.program->Uniform("uRight");
         slot.up = slot.program->Uniform("uUp");

@@ -21,7 +21,7 @@ namespace engine::platform {
 // soft round quads turned to the camera, all of them in one instanced draw.
 class SceneDrawer {
 public:
-    SceneDrawer(GlslDialect dialect, const TextureLibrary& textures);
+    SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs);
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
     ~SceneDrawer();
@@ -85,6 +85,7 @@ private:
     MeshLibrary meshes_;
     // Before the programs: they are made from it.
     GlslDialect dialect_;
+    const ProgramCache* cache_;
     BodyProgram meshProgram_;
     BodyProgram texturedMeshProgram_;
     std::vector<BodyProgram> bodyPrograms_;  // by id; without a program where the id is no body program's

@@ -1,6 +1,7 @@
 #include "ShaderProgram.h"
 
 #include "DriverAllocationScope.h"
+#include "ProgramCache.h"
 
 #include <stdexcept>
 #include <string>
@@ -28,8 +29,17 @@ GLuint Compile(GlslDialect dialect, const char* name, GLenum stage, const char* 
 }  // namespace
 
 ShaderProgram::ShaderProgram(GlslDialect dialect, const char* name, const char* vertexSource,
-                             const char* fragmentSource) {
+                             const char* fragmentSource, const ProgramCache* cache) {
     const DriverAllocationScope driver;
+    std::string sources;
+    if (cache && cache->on()) {
+        sources = std::string(GlslPrelude(dialect)) + '\0' + vertexSource + '\0' + fragmentSource;
+        program_ = glCreateProgram();
+        if (cache->Load(program_, sources)) return;
+        // A refused binary may leave the program in an error state: link a fresh one.
+        glDeleteProgram(program_);
+        program_ = 0;
+    }
     const GLuint vertex = Compile(dialect, name, GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = 0;
     try {
@@ -39,6 +49,7 @@ ShaderProgram::ShaderProgram(GlslDialect dialect, const char* name, const char* 
         throw;
     }
     program_ = glCreateProgram();
+    if (cache) cache->BeforeLink(program_);
     glAttachShader(program_, vertex);
     glAttachShader(program_, fragment);
     glLinkProgram(program_);
@@ -46,7 +57,10 @@ ShaderProgram::ShaderProgram(GlslDialect dialect, const char* name, const char* 
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return;
+    if (ok == GL_TRUE) {
+        if (cache) cache->Save(program_, sources);
+        return;
+    }
     char log[1024] = {};
     glGetProgramInfoLog(program_, sizeof log, nullptr, log);
     glDeleteProgram(program_);

@@ -5,11 +5,15 @@
 
 namespace engine::platform {
 
+class ProgramCache;
+
 // A linked GL program from sources without a version line, which the dialect's prelude
-// supplies; raises std::runtime_error with the compiler's log when a stage fails.
+// supplies; raises std::runtime_error with the compiler's log when a stage fails. With a
+// cache that is on, a program kept there is loaded instead, and one compiled is kept.
 class ShaderProgram {
 public:
-    ShaderProgram(GlslDialect dialect, const char* name, const char* vertexSource, const char* fragmentSource);
+    ShaderProgram(GlslDialect dialect, const char* name, const char* vertexSource, const char* fragmentSource,
+                  const ProgramCache* cache = nullptr);
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
     ~ShaderProgram();

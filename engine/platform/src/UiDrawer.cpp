@@ -91,8 +91,8 @@ const void* Offset(std::size_t bytes) {
 
 }  // namespace
 
-UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures)
-    : dialect_(dialect), textures_(&textures) {
+UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs)
+    : dialect_(dialect), textures_(&textures), cache_(&programs) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
@@ -115,7 +115,7 @@ std::string UiDrawer::AddProgram(int id, const ProgramSource& source) {
     Program made;
     try {
         made.program = std::make_unique<ShaderProgram>(dialect_, source.file.c_str(), kUiVertex,
-                                                       EffectFragment(source.source).c_str());
+                                                       EffectFragment(source.source).c_str(), cache_);
     } catch (const std::runtime_error& error) {
         return error.what();
     }
@@ -138,7 +138,7 @@ UiDrawer::Variant& UiDrawer::BaseVariant(int index) {
     if (v.program.program) return v;
     const std::string fragment = std::string(index & kPictured ? "#define PICTURED\n" : "") +
                                  (index & kShaped ? "#define SHAPED\n" : "") + kUiFragmentHead + kUiFragment;
-    v.program.program = std::make_unique<ShaderProgram>(dialect_, "ui", kUiVertex, fragment.c_str());
+    v.program.program = std::make_unique<ShaderProgram>(dialect_, "ui", kUiVertex, fragment.c_str(), cache_);
     v.program.projection = v.program.program->Uniform("uProjection");
     v.program.time = v.program.program->Uniform("uTime");
     v.noAtlas = v.program.program->Uniform("uNoAtlas");

@@ -18,7 +18,7 @@ namespace engine::platform {
 // atlas's run); a game program's quads are filled by its effect.
 class UiDrawer {
 public:
-    UiDrawer(GlslDialect dialect, const TextureLibrary& textures);
+    UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs);
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
     ~UiDrawer();
@@ -58,6 +58,7 @@ private:
 
     GlslDialect dialect_;
     const TextureLibrary* textures_;
+    const ProgramCache* cache_;
     Variant base_[4];
     std::vector<Program> programs_;  // by id; without a program where the id is no UI program's
     GLuint vertexArray_ = 0;

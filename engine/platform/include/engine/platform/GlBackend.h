@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -11,8 +12,13 @@
 
 struct __GLsync;  // GL's fence type, named as GL names it
 
+namespace engine {
+class Log;
+}
+
 namespace engine::platform {
 
+class ProgramCache;
 class SceneDrawer;
 class ShaderProgram;
 class TextureLibrary;
@@ -34,6 +40,10 @@ public:
     // gives the driver's message.
     std::string AddProgram(int id, const ProgramSource& program) override;
     void Draw(const DrawList& list) override;
+    // Keeps the programs it links in `directory` and links those kept there from their binaries
+    // (ProgramCache); an empty path stops that. Call before the first frame; `log` hears of a
+    // directory that cannot be written.
+    void KeepPrograms(const std::filesystem::path& directory, Log* log = nullptr);
     // Makes the world's programs and the UI's variants that no frame has drawn with yet.
     void MakePrograms();
     // Where the platform promises what the back buffer holds after a swap (SetBackBufferAge),
@@ -60,6 +70,7 @@ private:
     void ReleaseKept();
 
     GlslDialect dialect_;
+    std::unique_ptr<ProgramCache> programs_;  // before the drawers, which make programs with it
     std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<UiDrawer> ui_;

@@ -37,6 +37,12 @@ public:
     // UI's; the window calls this once that frame is on screen, so that the first frame of the
     // world, and play, never wait for the driver's compiler.
     void MakePrograms();
+    // Keeps the GL programs it links in `directory`, and links those kept there from the
+    // driver's binaries rather than their sources, which spares the process the GLSL
+    // compiler's memory (GlBackend::KeepPrograms); call before the first frame.
+    void KeepPrograms(const std::filesystem::path& directory);
+    // The user's cache directory for them (ProgramCache::DefaultDirectory).
+    static std::filesystem::path DefaultProgramDirectory();
     // Before each frame: what the back buffer holds (GlBackend::SetBackBufferAge,
     // Window::BackBufferAge).
     void SetBackBufferAge(int age);
