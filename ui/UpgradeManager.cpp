@@ -26,7 +26,9 @@ constexpr float kKickPowerStep = 0.2f;
 constexpr float kKickLengthStep = 7.5f;
 constexpr float kFailReportDelay = 2.5f;
 constexpr float kWinReportDelay = 3.0f;
-constexpr float kCoinParticleOffsetX = -100.0f;
+// The win panel's balance is drawn left-aligned from its text's pivot: the coins burst from
+// about the middle of a three-digit figure, not from the COINS label to its left.
+constexpr float kCoinParticleOffsetX = 45.0f;
 
 // A text the designer left unset is skipped: a missing label must not keep a won or lost
 // level from being reported.

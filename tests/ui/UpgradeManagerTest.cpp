@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/SceneLook.h"
+#include "engine/ui/UIRect.h"
 #include "gameplay/CharacterScript.h"
 #include "gameplay/ParticleAttraction.h"
 #include "ui/UpgradeManager.h"
@@ -204,8 +206,9 @@ TEST_F(UpgradeManagerTest, SkyboxCyclesByLevelNumber) {
     }
 }
 
-// The effect starts 100 px left of the win-panel balance, under the canvas, aimed at the
-// coin counter.
+// The coins burst from the win panel's balance, under the canvas, aimed at the coin counter.
+// The whole burst (its radius round the start) lies over the figure, clear of the COINS label
+// beside it: the balance is left-aligned, so a start left of its pivot is on the label.
 TEST_F(UpgradeManagerTest, CoinParticleFliesFromTheWinPanelToTheCounter) {
     LoadUIScene();
     engine::SceneObject& canvas = Find("UI");
@@ -213,9 +216,16 @@ TEST_F(UpgradeManagerTest, CoinParticleFliesFromTheWinPanelToTheCounter) {
     ASSERT_TRUE(engine::CallOperation(upgrades(), "GetCoinParticle", engine::Argument{}));
     ASSERT_EQ(canvas.children().size(), childrenBefore + 1);
     engine::SceneObject& copy = *canvas.children().back();
-    const glm::vec3 from = Find("UI/Success/Stats/WinPanelCoinText").position() - glm::vec3(100.0f, 0.0f, 0.0f);
-    EXPECT_NEAR(copy.position().x, from.x, 1e-3f);
-    EXPECT_NEAR(copy.position().y, from.y, 1e-3f);
+    const float radius = copy.FindComponentInChildren<engine::ParticleEmitter>()->shapeRadius;
+    const engine::SceneObject& balance = Find("UI/Success/Stats/WinPanelCoinText");
+    const engine::SceneObject& label = Find("UI/Success/Stats/WinPanelCoinTextLabel");
+    const engine::UIRect& labelRect = *label.FindComponent<engine::UIRect>();
+    const float labelRight = label.position().x + (1.0f - labelRect.pivot.x) * labelRect.size().x;
+    const float figureLeft = balance.position().x;  // pivot at the left edge, left-aligned text
+    EXPECT_GT(copy.position().x - radius, std::max(labelRight, figureLeft - 1.0f));
+    const float digitWidth = 0.7f * balance.FindComponent<engine::Text>()->fontSize;  // the font's digits, a little over
+    EXPECT_LT(copy.position().x + radius, figureLeft + 3 * digitWidth) << "past a three-digit figure";
+    EXPECT_NEAR(copy.position().y, balance.position().y, 1e-3f);
     const glm::vec3 target = copy.FindComponentInChildren<ParticleAttraction>()->Target;
     EXPECT_NEAR(target.x, Find(kCoin).position().x, 1e-3f);
     EXPECT_NEAR(target.y, Find(kCoin).position().y, 1e-3f);

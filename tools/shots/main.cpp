@@ -1,12 +1,18 @@
-// digit-shots OUT_FOLDER: plays every shipped level along the balance solver's best route (its
-// win) and its worst route (its loss), as the level bot plays them, and a script for the
-// panels no level shows; writes the pictures of their key moments with a list of labels
-// (OUT_FOLDER/shots.txt, "file|label" a line) for `./dev shots` to lay out as one contact
-// sheet, one row a level. Exits 1 when a level's best route does not win.
+// digit-shots OUT_FOLDER [--size WxH] [--script FILE --at SECONDS,...]: plays every shipped
+// level along the balance solver's best route (its win) and its worst route (its loss), as the
+// level bot plays them, and a script for the panels no level shows; writes the pictures of
+// their key moments with a list of labels (OUT_FOLDER/shots.txt, "file|label" a line) for
+// `./dev shots` to lay out as one contact sheet, one row a level. Exits 1 when a level's best
+// route does not win.
+// --size draws in a window of that size instead of 720x1280 (720x1560 is a 9:19.5 phone).
+// --script with --at only plays that runner script from the boot scene and takes a picture at
+// each of those times, for a close look at one moment (the reward's flying coins, a blow).
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -53,22 +59,66 @@ std::string LossLabel(const RouteOutcome& worst) {
     return "worst: " + std::to_string(worst.finishNumber) + " loses the fight";
 }
 
+int Usage() {
+    std::fprintf(stderr, "usage: digit-shots OUT_FOLDER [--size WxH] [--script FILE --at SECONDS,...]\n");
+    return 2;
+}
+
+void WriteList(const fs::path& out, const std::vector<std::string>& lines) {
+    std::ofstream list(out / "shots.txt");
+    for (const std::string& line : lines) list << line << "\n";
+    fs::remove_all(out / "home");
+    std::printf("digit-shots: %zu pictures in %s\n", lines.size(), out.string().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: digit-shots OUT_FOLDER\n");
-        return 2;
-    }
+    if (argc < 2) return Usage();
     const fs::path out = argv[1];
+    engine::platform::WindowSettings windowSettings;
+    std::string scriptFile;
+    std::vector<Moment> scriptMoments;
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc) return Usage();
+        const std::string option = argv[i];
+        const std::string value = argv[i + 1];
+        if (option == "--size") {
+            if (std::sscanf(value.c_str(), "%dx%d", &windowSettings.width, &windowSettings.height) != 2 ||
+                windowSettings.width < 64 || windowSettings.height < 64)
+                return Usage();
+        } else if (option == "--script") {
+            scriptFile = value;
+        } else if (option == "--at") {
+            std::istringstream times(value);
+            for (std::string time; std::getline(times, time, ',');)
+                scriptMoments.push_back({std::atof(time.c_str()), "t " + time});
+        } else {
+            return Usage();
+        }
+    }
+    if (scriptFile.empty() != scriptMoments.empty()) return Usage();
     fs::create_directories(out);
     const fs::path assets = DR_ASSETS_DIR;
     const nlohmann::json settings = nlohmann::json::parse(std::ifstream(assets / "Level Settings.json"));
 
-    engine::platform::Window window;
+    engine::platform::Window window(windowSettings);
     ShotSession session(window, assets, out / "home");
     std::vector<std::string> lines;
     auto add = [&](const std::vector<std::string>& written) { lines.insert(lines.end(), written.begin(), written.end()); };
+
+    if (!scriptFile.empty()) {
+        std::ifstream file(scriptFile);
+        if (!file) {
+            std::fprintf(stderr, "digit-shots: cannot read %s\n", scriptFile.c_str());
+            return 1;
+        }
+        std::stable_sort(scriptMoments.begin(), scriptMoments.end(),
+                         [](const Moment& a, const Moment& b) { return a.time < b.time; });
+        add(session.Shoot({}, std::string(std::istreambuf_iterator<char>(file), {}), scriptMoments, out, "script"));
+        WriteList(out, lines);
+        return 0;
+    }
 
     const auto& levels = settings["fields"]["Levels"];
     ShotSession::Level level;
@@ -105,9 +155,6 @@ int main(int argc, char** argv) {
     add(session.Shoot({}, "", {{0.25, "boot"}}, out, "boot"));
     add(session.Shoot({}, "1.5 press StartButton\n4.0 press PauseButton\n", {{4.3, "pause"}}, out, "pause"));
 
-    std::ofstream list(out / "shots.txt");
-    for (const std::string& line : lines) list << line << "\n";
-    fs::remove_all(out / "home");
-    std::printf("digit-shots: %zu pictures in %s\n", lines.size(), out.string().c_str());
+    WriteList(out, lines);
     return unwon == 0 ? 0 : 1;
 }
