@@ -181,6 +181,7 @@ bool CharacterScript::ShowDigits(std::int32_t number, bool forFight) {
     if (!forFight && isStart)
         for (int row = 0; row < kRows; ++row)
             if (engine::AnimationController* animator = ShownAnimator(row)) animator->SetBool("isStart", true);
+    if (glovesOn_) SetTrueGloves();
     if (box_ && count >= 2) box_->size = {2.7f, 2.0f, 0.65f};
     if (box_ && count >= 3) box_->size = {4.0f, 1.5f, 0.65f};
     return true;
@@ -297,12 +298,16 @@ void CharacterScript::OnFightStart() {
 }
 
 void CharacterScript::SetTrueGloves() {
+    glovesOn_ = true;
+    int shown = 0;
+    while (shown < kRows && IsShown(shown)) ++shown;
+    // Row 0 holds the units, at the right; the last shown row the leading digit, at the left.
     for (int row = 0; row < kRows; ++row) {
         for (const ObjectHandle& model : RowList(row)) {
             const FightingNumbers* gloves = model ? model->FindComponent<FightingNumbers>() : nullptr;
             if (!gloves) continue;
-            SetActive(gloves->rGloves, true);
-            SetActive(gloves->lGloves, true);
+            SetActive(gloves->rGloves, row == 0);
+            SetActive(gloves->lGloves, shown > 0 && row == shown - 1);
         }
     }
 }

@@ -102,6 +102,10 @@ private:
 
     void OnFinishGate();
     void OnFightStart();
+    // The number boxes with one pair of gloves: the left glove of its leftmost digit and the
+    // right glove of its rightmost, beside the glyphs. Every digit model carries a pair, but
+    // the inner ones would sit in the narrow gaps between digits and show over their tops.
+    // Laid again whenever the fight changes how many digits show.
     void SetTrueGloves();
 
     SwerveMovement* Movement();
@@ -118,4 +122,5 @@ private:
     engine::Handle<engine::BoxCollider> box_;
     bool subscribed_ = false;
     bool lossReported_ = false;
+    bool glovesOn_ = false;  // the fight has begun: the outer gloves follow the digits shown
 };

@@ -76,10 +76,14 @@ TEST_F(PlayerFightTest, FinishGateGlidesToTheBossAndStartsTheFight) {
     EXPECT_TRUE(player_->canAttackNow());
     EXPECT_FALSE(Movement().isMovement);
     EXPECT_TRUE(upgrades_->bossFightUI->activeSelf());
-    for (const auto& model : player_->thirdRowList) {
-        const FightingNumbers* gloves = model->FindComponent<FightingNumbers>();
-        EXPECT_TRUE(gloves->rGloves->activeSelf() && gloves->lGloves->activeSelf());  // shown or not
-    }
+    // 40 boxes with its outer pair: the units' right glove and the tens' left one, on every
+    // model of those rows (shown or not, for the digits blows will bring), and no other.
+    for (int row = 0; row < 4; ++row)
+        for (const auto& model : List(row)) {
+            const FightingNumbers* gloves = model->FindComponent<FightingNumbers>();
+            EXPECT_EQ(gloves->rGloves->activeSelf(), row == 0) << model->Path();
+            EXPECT_EQ(gloves->lGloves->activeSelf(), row == 1) << model->Path();
+        }
     EXPECT_EQ(StateOf(0, 0), "FightIdle");  // 40: the units row shows 0, now in its fight pose
 }
 

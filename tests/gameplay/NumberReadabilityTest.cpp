@@ -96,6 +96,26 @@ ScreenBox GlyphOnScreen(const Eye& eye, const ShownDigit& d) {
     return box;
 }
 
+// The box on the screen of every vertex of `model` drawn at `object`.
+ScreenBox ModelOnScreen(const Eye& eye, const engine::ModelData& model, const engine::SceneObject& object) {
+    ScreenBox box;
+    for (const engine::ModelPart& part : model.parts) {
+        const auto mesh = std::find(model.meshNames.begin(), model.meshNames.end(), part.mesh) - model.meshNames.begin();
+        const glm::mat4 toWorld = object.LocalToWorld() * part.transform;
+        for (const engine::MeshVertex& v : model.meshes[static_cast<std::size_t>(mesh)].vertices) {
+            const glm::vec3 at = OnScreen(eye, glm::vec3(toWorld * glm::vec4(v.position, 1.0f)));
+            box.low = glm::min(box.low, glm::vec2(at));
+            box.high = glm::max(box.high, glm::vec2(at));
+            box.nearest = std::min(box.nearest, at.z);
+        }
+    }
+    return box;
+}
+
+bool Apart(const ScreenBox& a, const ScreenBox& b) {
+    return a.high.x <= b.low.x || b.high.x <= a.low.x || a.high.y <= b.low.y || b.high.y <= a.low.y;
+}
+
 // The shipped game, headless: the numbers must stand on the ground, face the camera that runs
 // behind the player (towards -z) and read left to right (+x is the screen's right).
 class NumberReadabilityTest : public ::testing::Test {
@@ -265,26 +285,78 @@ TEST_F(NumberReadabilityTest, TheBossesGlovesStandClearOfItsNumber) {
         for (const auto& handle : boss->gloveList) {
             if (!handle || !handle->activeInHierarchy()) continue;
             ++gloves;
-            ScreenBox box;
-            for (const engine::ModelPart& part : glove.parts) {
-                const auto mesh = std::find(glove.meshNames.begin(), glove.meshNames.end(), part.mesh) - glove.meshNames.begin();
-                const glm::mat4 toWorld = handle->LocalToWorld() * part.transform;
-                for (const engine::MeshVertex& v : glove.meshes[static_cast<std::size_t>(mesh)].vertices) {
-                    const glm::vec3 at = OnScreen(eye, glm::vec3(toWorld * glm::vec4(v.position, 1.0f)));
-                    box.low = glm::min(box.low, glm::vec2(at));
-                    box.high = glm::max(box.high, glm::vec2(at));
-                }
-            }
+            const ScreenBox box = ModelOnScreen(eye, glove, *handle);
             for (const ShownDigit& d : digits) {
                 const ScreenBox glyph = GlyphOnScreen(eye, d);
-                const bool apart = box.high.x <= glyph.low.x || glyph.high.x <= box.low.x ||
-                                   box.high.y <= glyph.low.y || glyph.high.y <= box.low.y;
-                EXPECT_TRUE(apart) << handle->name() << " (" << box.low.x << " to " << box.high.x
-                                   << ") covers the boss's " << d.digit << " (" << glyph.low.x << " to "
-                                   << glyph.high.x << ")";
+                EXPECT_TRUE(Apart(box, glyph)) << handle->name() << " (" << box.low.x << " to " << box.high.x
+                                               << ") covers the boss's " << d.digit << " (" << glyph.low.x
+                                               << " to " << glyph.high.x << ")";
             }
         }
         EXPECT_EQ(gloves, 2);
+    }
+}
+
+// The player boxes with one pair of gloves, beside its number: from the fight's start, and as
+// blows change how many digits it has, only the outer two show, and neither covers a glyph as
+// the fight camera sees it, standing or at the height of a punch (the inner gloves of every
+// digit sat in the gaps between digits, over their tops), and the gloves of a number below
+// 1,000 stay on the screen.
+TEST_F(NumberReadabilityTest, ThePlayersGlovesStandClearOfItsNumber) {
+    const engine::ModelData glove = engine::ModelData::Load(std::filesystem::path(DR_ASSETS_DIR) / "Models/Glove.gltf");
+    Ostrale::Core::Level::LevelBrain::Require().StartLevel();
+    Frames(2);
+    CharacterScript& player = CharacterScript::Require();
+    player.object().SetPosition(player.finishPoint->position() - glm::vec3(0.0f, 0.0f, 6.0f));
+    for (int frame = 0; frame < 5 * 30 && !player._isFinish; ++frame) Frames(1);
+    ASSERT_TRUE(player._isFinish) << "the fight did not begin";
+    const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
+    ASSERT_NE(fight, nullptr);
+    const Eye eye = FromCamera(*fight, *engine_->System<engine::CameraSystem>().mainCamera());
+    for (int number : {5261, 355, 42, 7, 80}) {
+        player.SetNumber(number);
+        player.CheckMyNumberForFigth();
+        player.childCharacter->SetLocalScale(glm::vec3(number >= 300 ? 1.4f : 1.0f));
+        for (const bool punching : {false, true}) {
+            SCOPED_TRACE("player number " + std::to_string(number) + (punching ? ", punching" : ", standing"));
+            if (punching) {
+                player.TriggerAnim("isPunch");
+                Frames(8);
+            } else {
+                Frames(20);
+            }
+            std::vector<ShownDigit> digits;
+            CollectDigits(player.object(), digits);
+            ASSERT_EQ(digits.size(), std::to_string(number).size());
+            std::vector<const engine::SceneObject*> gloves;
+            std::vector<const engine::SceneObject*> stack{&player.object()};
+            while (!stack.empty()) {
+                const engine::SceneObject* object = stack.back();
+                stack.pop_back();
+                if (!object->activeInHierarchy()) continue;
+                if (const auto* drawer = object->FindComponent<engine::ModelDrawer>(); drawer && drawer->model == "Models/Glove")
+                    gloves.push_back(object);
+                for (const engine::SceneObject* child : object->children()) stack.push_back(child);
+            }
+            ASSERT_EQ(gloves.size(), 2u);
+            for (const engine::SceneObject* handle : gloves) {
+                const ScreenBox box = ModelOnScreen(eye, glove, *handle);
+                // A four-digit number at its full size fills the screen's width: its gloves may
+                // reach past the edges.
+                if (number < 1000) {
+                    EXPECT_TRUE(box.low.x >= -1.0f && box.high.x <= 1.0f)
+                        << handle->Path() << " spans " << box.low.x << " to " << box.high.x;
+                }
+                for (const ShownDigit& d : digits) {
+                    const ScreenBox glyph = GlyphOnScreen(eye, d);
+                    EXPECT_TRUE(Apart(box, glyph)) << handle->Path() << " (" << box.low.x << ", " << box.low.y
+                                                   << " to " << box.high.x << ", " << box.high.y
+                                                   << ") covers the player's " << d.digit << " (" << glyph.low.x
+                                                   << ", " << glyph.low.y << " to " << glyph.high.x << ", "
+                                                   << glyph.high.y << ")";
+                }
+            }
+        }
     }
 }
 
