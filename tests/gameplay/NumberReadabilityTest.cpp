@@ -147,11 +147,18 @@ protected:
         }
         EXPECT_EQ(read, std::to_string(number)) << carrier.name();
     }
+    // Something a particle in front of it would hide, by name, and its box on the screen.
+    struct Guarded {
+        std::string name;
+        ScreenBox box;
+    };
     int Covering(const Eye& eye, const std::vector<const engine::SceneObject*>& carriers,
-                 const std::vector<const engine::ParticleEmitter*>& emitters, int frame);
+                 const std::vector<const engine::ParticleEmitter*>& emitters, int frame,
+                 const std::vector<Guarded>& more = {});
     std::unique_ptr<engine::Engine> engine_;
     std::vector<engine::Particle> live_ = std::vector<engine::Particle>(2000);
     int burstFrames_ = 0;
+    std::size_t liveCount_ = 0;  // the particles the last Covering copied into live_
     int reported_ = 0;
 };
 
@@ -397,30 +404,33 @@ TEST_F(NumberReadabilityTest, ThePlayersNumberReadsThroughTheKick) {
 // The live particles of `emitters` that show in front of a digit of `carriers` as `eye` sees
 // them; the first few are reported.
 int NumberReadabilityTest::Covering(const Eye& eye, const std::vector<const engine::SceneObject*>& carriers,
-                                    const std::vector<const engine::ParticleEmitter*>& emitters, int frame) {
+                                    const std::vector<const engine::ParticleEmitter*>& emitters, int frame,
+                                    const std::vector<Guarded>& more) {
     std::size_t count = 0;
     for (const engine::ParticleEmitter* emitter : emitters)
         count += emitter->CopyParticles(std::span(live_).subspan(count));
     if (count > 0) ++burstFrames_;
-    const float tanHalf = 1.0f / eye.projection[1][1];
-    int covering = 0;
+    liveCount_ = count;
+    std::vector<Guarded> guarded = more;
     for (const engine::SceneObject* carrier : carriers) {
         std::vector<ShownDigit> digits;
         CollectDigits(*carrier, digits);
-        for (const ShownDigit& d : digits) {
-            const ScreenBox glyph = GlyphOnScreen(eye, d);
-            for (std::size_t i = 0; i < count; ++i) {
-                const glm::vec3 at = OnScreen(eye, live_[i].position);
-                if (at.z >= glyph.nearest) continue;  // behind the glyph's front: hidden by it
-                const float radius = 0.5f * live_[i].size / (at.z * tanHalf);
-                const glm::vec2 reach(radius * 1280.0f / 720.0f, radius);
-                const bool over = glm::all(glm::greaterThan(glm::vec2(at) + reach, glyph.low)) &&
-                                  glm::all(glm::lessThan(glm::vec2(at) - reach, glyph.high));
-                if (over && ++covering + reported_ <= 5)
-                    ADD_FAILURE() << "frame " << frame << ": a particle at (" << live_[i].position.x << ", "
-                                  << live_[i].position.y << ", " << live_[i].position.z << ") covers "
-                                  << carrier->name() << " digit " << d.digit;
-            }
+        for (const ShownDigit& d : digits)
+            guarded.push_back({carrier->name() + " digit " + d.digit, GlyphOnScreen(eye, d)});
+    }
+    const float tanHalf = 1.0f / eye.projection[1][1];
+    int covering = 0;
+    for (const Guarded& what : guarded) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const glm::vec3 at = OnScreen(eye, live_[i].position);
+            if (at.z >= what.box.nearest) continue;  // behind its front: hidden by it
+            const float radius = 0.5f * live_[i].size / (at.z * tanHalf);
+            const glm::vec2 reach(radius * 1280.0f / 720.0f, radius);
+            const bool over = glm::all(glm::greaterThan(glm::vec2(at) + reach, what.box.low)) &&
+                              glm::all(glm::lessThan(glm::vec2(at) - reach, what.box.high));
+            if (over && ++covering + reported_ <= 5)
+                ADD_FAILURE() << "frame " << frame << ": a particle at (" << live_[i].position.x << ", "
+                              << live_[i].position.y << ", " << live_[i].position.z << ") covers " << what.name;
         }
     }
     reported_ += covering;
@@ -459,31 +469,60 @@ TEST_F(NumberReadabilityTest, GateBurstsLeaveThePlayersNumberInView) {
 }
 
 // The sparks of a blow in the fight, the player's on the boss (its punches and the closing
-// kick) and the boss's on the player, fly about the one hit and show in front of neither number, as the fight camera sees them.
-TEST_F(NumberReadabilityTest, TheSparksOfABlowLeaveBothNumbersInView) {
+// kick) and the boss's on the player, fly about the one hit and show in front of neither
+// number nor the boss's eyes, as the fight camera sees them; the player's fly about the boss's
+// number, where they land, not round its head.
+TEST_F(NumberReadabilityTest, TheSparksOfABlowLeaveBothNumbersAndTheBosssEyesInView) {
     CharacterScript& player = CharacterScript::Require();
     player.object().SetPosition(player.finishPoint->position());
     auto* boss = engine_->scene().FindFirst<EnemiesScript>();
     ASSERT_NE(boss, nullptr);
+    const engine::SceneObject* face = boss->object().FindChild("Face");
+    ASSERT_NE(face, nullptr);
+    const engine::ModelData faceModel =
+        engine::ModelData::Load(std::filesystem::path(DR_ASSETS_DIR) / (face->FindComponent<engine::ModelDrawer>()->model + ".gltf"));
     const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
     ASSERT_NE(fight, nullptr);
     const Eye eye = FromCamera(*fight, *engine_->System<engine::CameraSystem>().mainCamera());
     auto emitters = EmittersUnder(player.object());
     for (const engine::ParticleEmitter* emitter : EmittersUnder(boss->object())) emitters.push_back(emitter);
+    std::vector<ShownDigit> bossDigits;
+    CollectDigits(boss->object(), bossDigits);
+    ASSERT_FALSE(bossDigits.empty());
+    ScreenBox number;
+    for (const ShownDigit& d : bossDigits) {
+        const ScreenBox glyph = GlyphOnScreen(eye, d);
+        number.low = glm::min(number.low, glyph.low);
+        number.high = glm::max(number.high, glyph.high);
+    }
+    // The player's blows land on the boss's number: their sparks fly about it, not about the
+    // boss's head above it.
     const struct {
         const char* name;
         void (GameFeedback::*blow)();
-    } blows[] = {{"the player's punch", &GameFeedback::OnPunch},
-                 {"the boss's punch", &GameFeedback::OnPlayerHit},
-                 {"the kick", &GameFeedback::OnKick}};
+        bool onTheBosssNumber;
+    } blows[] = {{"the player's punch", &GameFeedback::OnPunch, true},
+                 {"the boss's punch", &GameFeedback::OnPlayerHit, false},
+                 {"the kick", &GameFeedback::OnKick, true}};
     for (const auto& blow : blows) {
         SCOPED_TRACE(blow.name);
         burstFrames_ = 0;
         (GameFeedback::Require().*blow.blow)();
         int covering = 0;
+        double heights = 0.0;
+        std::size_t seen = 0;
         for (int frame = 0; frame < 30; ++frame) {
             Frames(1);
-            covering += Covering(eye, {&player.object(), &boss->object()}, emitters, frame);
+            covering += Covering(eye, {&player.object(), &boss->object()}, emitters, frame,
+                                 {{"the boss's eyes", ModelOnScreen(eye, faceModel, *face)}});
+            for (std::size_t i = 0; i < liveCount_; ++i) heights += OnScreen(eye, live_[i].position).y;
+            seen += liveCount_;
+        }
+        if (blow.onTheBosssNumber && seen > 0) {
+            const double height = heights / static_cast<double>(seen);
+            EXPECT_TRUE(height >= number.low.y && height <= number.high.y)
+                << "the sparks' mean height on the screen, " << height << ", is not on the boss's number ("
+                << number.low.y << " to " << number.high.y << ")";
         }
         EXPECT_GT(burstFrames_, 5) << "no sparks were seen";
         EXPECT_EQ(covering, 0);
