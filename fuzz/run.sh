@@ -24,6 +24,7 @@ seed() {
 seed data assets -name '*.json'
 seed prefs tests/data/engine/prefs -name '*.json'
 seed script tests/data/app -name '*.txt'
+seed play tests/data/app tests/data/designer -name '*.txt'
 seed wav assets -name '*.wav'
 seed model assets/Models tests/data/engine/Models -name '*.gl*'
 # Hot reload: a byte naming the replaced file (its index in HotReloadFuzz.cpp's list), then its text.
@@ -41,11 +42,21 @@ done
     printf '%s\n' '"{"' '"}"' '"["' '"]"' '":"' '","' '"true"' '"false"' '"null"' '"1e999"' '"-1"' \
         '"18446744073709551615"' '"2147483647"'
 } > "$work/data.dict"
+# Scripts played in the game: the script's words, the names of the shipped objects (buttons and
+# toggles among them) and of the operations a call can make.
+{
+    cat fuzz/script.dict
+    grep -rhoE '"name": *"[A-Za-z_][A-Za-z0-9_]*"' assets --include='*.json' | sed -E 's/.*("[^"]+")$/\1/' | sort -u
+    grep -rhoE 'Operation\("[A-Za-z_]+"' core gameplay ui fight services engine/src | sed -E 's/.*("[^"]+")$/\1/' | sort -u
+} > "$work/play.dict"
 
 status=0
-for name in data prefs script wav model reload; do
-    dict="$work/data.dict"
-    [ "$name" = data ] || [ "$name" = reload ] || dict="fuzz/$name.dict"
+for name in data prefs script wav model reload play; do
+    case $name in
+        data | reload) dict="$work/data.dict" ;;
+        play) dict="$work/play.dict" ;;
+        *) dict="fuzz/$name.dict" ;;
+    esac
     log="$work/$name.log"
     # -rss_limit_mb guards against inputs that make the reader hoard memory; -timeout against hangs.
     if "$bin/fuzz-$name" -max_total_time="$seconds" -dict="$dict" -print_final_stats=1 -close_fd_mask=1 \

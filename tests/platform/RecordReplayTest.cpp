@@ -37,6 +37,26 @@ std::vector<std::string> Story(const std::filesystem::path& trace) {
     return story;
 }
 
+// Where two stories part: empty when they agree, else the first record that differs in each,
+// cut to the stretch around the first character that differs (a dump holds the whole scene).
+std::string FirstDifference(const std::vector<std::string>& played, const std::vector<std::string>& replayed) {
+    const auto around = [](const std::string& line, std::size_t at) {
+        const std::size_t from = at > 160 ? at - 160 : 0;
+        return (from > 0 ? "..." : "") + line.substr(from, 320) + (from + 320 < line.size() ? "..." : "");
+    };
+    for (std::size_t i = 0; i < std::max(played.size(), replayed.size()); ++i) {
+        const std::string& a = i < played.size() ? played[i] : "(the window's story ends here)";
+        const std::string& b = i < replayed.size() ? replayed[i] : "(the replay's story ends here)";
+        if (a == b) continue;
+        std::size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        return "record " + std::to_string(i + 1) + " of " + std::to_string(played.size()) + " in the window, " +
+               std::to_string(replayed.size()) + " in the replay\n  window: " + around(a, at) +
+               "\n  replay: " + around(b, at);
+    }
+    return "";
+}
+
 // The script with these lines put in at their times.
 std::string WithLines(const std::string& script, std::vector<std::pair<double, std::string>> extra) {
     std::string out;
@@ -107,7 +127,8 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
               0)
         << Read(dir_ / "err.txt");
     const auto played = Story(dir_ / "window.jsonl");
-    EXPECT_EQ(Story(dir_ / "replay.jsonl"), played);
+    if (const std::string parted = FirstDifference(played, Story(dir_ / "replay.jsonl")); !parted.empty())
+        ADD_FAILURE() << "the replay parts from the window's run at " << parted;
     // The focus loss saved, and both dumps were made.
     EXPECT_GE(std::count_if(played.begin(), played.end(),
                             [](const std::string& line) { return line.find("\"kind\":\"prefs\"") != std::string::npos; }),
