@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "engine/input/Input.h"
 
@@ -11,23 +12,71 @@ std::string At(glm::vec2 p) {
     std::snprintf(text, sizeof text, "%.9g %.9g", static_cast<double>(p.x), static_cast<double>(p.y));
     return text;
 }
+
+// The bytes of a regular file; nothing when there is none, or it cannot be read (the store then
+// started empty too).
+std::optional<std::string> ReadRegular(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+// Writes the preferences file as it is at the start beside the recording, or, when there is
+// none, removes one an earlier recording of that name left. An empty string when done, else why not.
+std::string KeepPreferences(const std::filesystem::path& preferences, const std::filesystem::path& kept) {
+    const std::optional<std::string> bytes = ReadRegular(preferences);
+    if (!bytes) {
+        std::error_code ec;
+        std::filesystem::remove(kept, ec);
+        return ec ? ec.message() : "";
+    }
+    std::FILE* out = std::fopen(kept.c_str(), "wb");
+    if (!out) return std::strerror(errno);
+    const bool written = std::fwrite(bytes->data(), 1, bytes->size(), out) == bytes->size() && std::fflush(out) == 0;
+    const int error = errno;
+    if (std::fclose(out) != 0 || !written) return std::strerror(written ? errno : error);
+    return "";
+}
 }  // namespace
 
 InputRecorder::~InputRecorder() {
     if (file_) std::fclose(file_);
 }
 
-bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint64_t seed, glm::vec2 screen) {
+bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint64_t seed, glm::vec2 screen,
+                         const std::filesystem::path& preferences) {
     name_ = file.string();
     file_ = std::fopen(name_.c_str(), "w");
     if (!file_) {
         std::fprintf(stderr, "digit-runner: cannot create the recording '%s'\n", file.string().c_str());
         return false;
     }
+    // A recording sent to a device or a pipe has no place beside it for the preferences.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        const std::string kept = name_ + ".prefs.json";
+        const std::string failure = KeepPreferences(preferences, kept);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "digit-runner: cannot write the preferences the recording starts from '%s': %s\n",
+                         kept.c_str(), failure.c_str());
+            std::fclose(file_);
+            file_ = nullptr;
+            return false;
+        }
+    }
     std::fprintf(file_,
-                 "# recorded in the window at --dt %.9g --seed %llu; replay with\n"
-                 "# digit-runner --headless --dt %.9g --seed %llu --script THIS_FILE and the same --data and\n"
-                 "# the preferences the recording started from (--home)\n",
+                 "# recorded in the window at --dt %.9g --seed %llu, from the preferences kept in\n"
+                 "# THIS_FILE.prefs.json (none there: none saved); replay with a copy of them as the\n"
+                 "# prefs.json of a home of its own, and the same --data:\n"
+                 "# digit-runner --headless --dt %.9g --seed %llu --home HOME --script THIS_FILE\n",
                  static_cast<double>(dt), static_cast<unsigned long long>(seed), static_cast<double>(dt),
                  static_cast<unsigned long long>(seed));
     screen_ = screen;

@@ -21,6 +21,9 @@ class Input;
 //   coordinates follow it);
 // - where the window closed, as a `quit`.
 // The window records at the fixed frame time of --dt, and the replay runs at the same one.
+// The session saves the player's progress as it goes, so the preferences file it started from
+// is kept beside the recording, as FILE.prefs.json: the replay starts from a copy of it. A
+// session that started from no file (or one the store could not read) leaves none there.
 class InputRecorder {
 public:
     InputRecorder() = default;
@@ -28,8 +31,10 @@ public:
     InputRecorder& operator=(const InputRecorder&) = delete;
     ~InputRecorder();
 
-    // False (with the reason on standard error) when the file cannot be created.
-    bool Open(const std::filesystem::path& file, float dt, std::uint64_t seed, glm::vec2 screen);
+    // False (with the reason on standard error) when the file, or the copy of the preferences
+    // file `preferences` as it is now, cannot be written.
+    bool Open(const std::filesystem::path& file, float dt, std::uint64_t seed, glm::vec2 screen,
+              const std::filesystem::path& preferences);
     // After the frame that started at `frameStart` seconds of unscaled time.
     void AfterFrame(double frameStart, const engine::Input& input);
     // The game gained or lost focus at `time` (the start of the frame to come).

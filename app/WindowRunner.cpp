@@ -74,7 +74,8 @@ int WindowRunner::Run() {
 
     InputRecorder recorder;
     if (!record_.empty()) {
-        if (!recorder.Open(record_, app_.options().dt, app_.options().seed, engine.System<engine::Input>().screenSize()))
+        if (!recorder.Open(record_, app_.options().dt, app_.options().seed, engine.System<engine::Input>().screenSize(),
+                           engine.preferences().File()))
             return app_.Quit([&] { renderer.reset(); });
         engine.onFocusChanged = [&](bool hasFocus) { recorder.Focus(engine.time().unscaledTime(), hasFocus); };
     }

@@ -107,6 +107,10 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
     std::sort(extra.begin(), extra.end());
     std::ofstream(dir_ / "window.txt")
         << WithLines(Read(std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1.txt"), extra);
+    // A player's save with coins in it: the session changes it, so the replay needs the one it
+    // started from, which the recording keeps beside itself.
+    const std::filesystem::path save = std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1_prefs.json";
+    std::filesystem::copy_file(save, dir_ / "window" / "prefs.json");
     ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
                   "--uncapped --home " + Path("window") + " --script " + Path("window.txt") + " --record " +
                       Path("session.txt") + " --trace " + Path("window.jsonl")),
@@ -120,6 +124,12 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
     EXPECT_NE(recording.find("7.500000 focus true\n"), std::string::npos) << recording;
     EXPECT_EQ(recording.find("press"), std::string::npos);
     EXPECT_EQ(recording.find("dump"), std::string::npos);
+
+    const std::filesystem::path started = dir_ / "session.txt.prefs.json";
+    ASSERT_TRUE(std::filesystem::exists(started)) << "the recording keeps no preferences it started from";
+    EXPECT_EQ(Read(started), Read(save));
+    EXPECT_NE(Read(dir_ / "window" / "prefs.json"), Read(save)) << "the session saved nothing of its own";
+    for (const char* home : {"replay", "verify"}) std::filesystem::copy_file(started, dir_ / home / "prefs.json");
 
     std::ofstream(dir_ / "replay.txt") << WithLines(recording, dumps);
     ASSERT_EQ(Run("", "--headless --home " + Path("replay") + " --script " + Path("replay.txt") + " --trace " +
@@ -152,11 +162,24 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
     std::ofstream(dir_ / "changed.jsonl") << changed;
     std::filesystem::remove_all(dir_ / "verify");
     std::filesystem::create_directories(dir_ / "verify");
+    std::filesystem::copy_file(started, dir_ / "verify" / "prefs.json");
     EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("replay.txt") +
                           " --verify-trace " + Path("changed.jsonl")),
               3);
     EXPECT_NE(Read(dir_ / "out.txt").find("first difference at line"), std::string::npos);
     EXPECT_NE(Read(dir_ / "out.txt").find("\"status\":\"Fail\""), std::string::npos);
+}
+
+// A session that starts from no saved progress leaves no preferences beside its recording, not
+// even those an earlier recording of that name left, which the replay would start from.
+TEST_F(RecordReplayTest, ARecordingFromNoSavedProgressKeepsNoEarlierPreferences) {
+    const std::filesystem::path kept = dir_ / "session.txt.prefs.json";
+    std::filesystem::copy_file(std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1_prefs.json", kept);
+    ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                  "--until 0.2 --home " + Path("window") + " --record " + Path("session.txt")),
+              0)
+        << Read(dir_ / "err.txt");
+    EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
 }  // namespace
