@@ -12,93 +12,134 @@ const std::vector<DataMember> kNoMembers;
 
 DataValue DataValue::List() {
     DataValue list;
-    list.value_.emplace<std::vector<DataValue>>();
+    ::new (&list.items_) std::vector<DataValue>();
+    list.kind_ = Kind::List;
     return list;
 }
 
 DataValue DataValue::Object() {
     DataValue object;
-    object.value_.emplace<std::vector<DataMember>>();
+    ::new (&object.members_) std::vector<DataMember>();
+    object.kind_ = Kind::Object;
     return object;
 }
 
 DataValue DataValue::ReferenceTo(int slot, long long id, std::string path, int pathNumber) {
     DataValue reference;
-    reference.value_ = Reference{slot, id, std::move(path), pathNumber};
+    reference.reference_ = new Reference{slot, pathNumber, id, std::move(path)};
+    reference.kind_ = Kind::Reference;
     return reference;
+}
+
+DataValue::DataValue(const DataValue& other) { CopyFrom(other); }
+
+DataValue& DataValue::operator=(const DataValue& other) {
+    if (this != &other) {
+        // A copy of a member of this value (an item of its own list) must be made first.
+        DataValue copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void DataValue::CopyFrom(const DataValue& other) {
+    switch (other.kind_) {
+        case Kind::String: ::new (&string_) std::string(other.string_); break;
+        case Kind::List: ::new (&items_) std::vector<DataValue>(other.items_); break;
+        case Kind::Object: ::new (&members_) std::vector<DataMember>(other.members_); break;
+        case Kind::Reference:
+            reference_ = other.reference_ ? new Reference(*other.reference_) : nullptr;
+            break;
+        default: unsigned_ = other.unsigned_; break;
+    }
+    kind_ = other.kind_;
+}
+
+void DataValue::Release() noexcept {
+    switch (kind_) {
+        case Kind::String: string_.~basic_string(); break;
+        case Kind::List: items_.~vector(); break;
+        case Kind::Object: members_.~vector(); break;
+        case Kind::Reference: delete reference_; break;
+        default: break;
+    }
 }
 
 bool DataValue::AsBool() const {
     assert(IsBool());
-    return std::get<bool>(value_);
+    return bool_;
 }
 
 long long DataValue::AsInteger() const {
     switch (kind()) {
-        case Kind::Integer: return std::get<long long>(value_);
-        case Kind::Unsigned: return static_cast<long long>(std::get<unsigned long long>(value_));
-        case Kind::Float: return static_cast<long long>(std::get<double>(value_));
+        case Kind::Integer: return integer_;
+        case Kind::Unsigned: return static_cast<long long>(unsigned_);
+        case Kind::Float: return static_cast<long long>(float_);
         default: assert(false && "not a number"); return 0;
     }
 }
 
 unsigned long long DataValue::AsUnsigned() const {
     switch (kind()) {
-        case Kind::Integer: return static_cast<unsigned long long>(std::get<long long>(value_));
-        case Kind::Unsigned: return std::get<unsigned long long>(value_);
-        case Kind::Float: return static_cast<unsigned long long>(std::get<double>(value_));
+        case Kind::Integer: return static_cast<unsigned long long>(integer_);
+        case Kind::Unsigned: return unsigned_;
+        case Kind::Float: return static_cast<unsigned long long>(float_);
         default: assert(false && "not a number"); return 0;
     }
 }
 
 double DataValue::AsDouble() const {
     switch (kind()) {
-        case Kind::Integer: return static_cast<double>(std::get<long long>(value_));
-        case Kind::Unsigned: return static_cast<double>(std::get<unsigned long long>(value_));
-        case Kind::Float: return std::get<double>(value_);
+        case Kind::Integer: return static_cast<double>(integer_);
+        case Kind::Unsigned: return static_cast<double>(unsigned_);
+        case Kind::Float: return float_;
         default: assert(false && "not a number"); return 0.0;
     }
 }
 
 const std::string& DataValue::AsString() const {
     assert(IsString());
-    return std::get<std::string>(value_);
+    return string_;
 }
 
-int DataValue::ReferenceSlot() const { return std::get<Reference>(value_).slot; }
-long long DataValue::ReferenceId() const { return std::get<Reference>(value_).id; }
-const std::string& DataValue::ReferencePath() const { return std::get<Reference>(value_).path; }
-int DataValue::ReferencePathNumber() const { return std::get<Reference>(value_).pathNumber; }
+namespace {
+const std::string kNoPath;
+}  // namespace
 
-std::size_t DataValue::Size() const {
-    if (const auto* items = std::get_if<std::vector<DataValue>>(&value_)) return items->size();
-    if (const auto* members = std::get_if<std::vector<DataMember>>(&value_)) return members->size();
-    return 0;
+int DataValue::ReferenceSlot() const {
+    assert(IsReference());
+    return reference_ ? reference_->slot : -1;
+}
+long long DataValue::ReferenceId() const {
+    assert(IsReference());
+    return reference_ ? reference_->id : 0;
+}
+const std::string& DataValue::ReferencePath() const {
+    assert(IsReference());
+    return reference_ ? reference_->path : kNoPath;
+}
+int DataValue::ReferencePathNumber() const {
+    assert(IsReference());
+    return reference_ ? reference_->pathNumber : -1;
 }
 
 const DataValue& DataValue::operator[](std::size_t index) const {
     assert(IsList() && index < Size());
-    return std::get<std::vector<DataValue>>(value_)[index];
+    return items_[index];
 }
 
-const std::vector<DataValue>& DataValue::Items() const {
-    const auto* items = std::get_if<std::vector<DataValue>>(&value_);
-    return items ? *items : kNoItems;
-}
+const std::vector<DataValue>& DataValue::Items() const { return IsList() ? items_ : kNoItems; }
 
 std::vector<DataValue>& DataValue::Items() {
     assert(IsList());
-    return std::get<std::vector<DataValue>>(value_);
+    return items_;
 }
 
-const std::vector<DataMember>& DataValue::Members() const {
-    const auto* members = std::get_if<std::vector<DataMember>>(&value_);
-    return members ? *members : kNoMembers;
-}
+const std::vector<DataMember>& DataValue::Members() const { return IsObject() ? members_ : kNoMembers; }
 
 std::vector<DataMember>& DataValue::Members() {
     assert(IsObject());
-    return std::get<std::vector<DataMember>>(value_);
+    return members_;
 }
 
 namespace {
@@ -106,10 +147,9 @@ bool KeyBefore(const DataMember& member, std::string_view key) { return member.k
 }  // namespace
 
 const DataValue* DataValue::Find(std::string_view key) const {
-    const auto* members = std::get_if<std::vector<DataMember>>(&value_);
-    if (!members) return nullptr;
-    auto it = std::lower_bound(members->begin(), members->end(), key, KeyBefore);
-    return it != members->end() && it->key == key ? &it->value : nullptr;
+    if (!IsObject()) return nullptr;
+    auto it = std::lower_bound(members_.begin(), members_.end(), key, KeyBefore);
+    return it != members_.end() && it->key == key ? &it->value : nullptr;
 }
 
 DataValue* DataValue::Find(std::string_view key) {
@@ -118,7 +158,7 @@ DataValue* DataValue::Find(std::string_view key) {
 
 void DataValue::Add(DataValue item) {
     assert(IsList());
-    std::get<std::vector<DataValue>>(value_).push_back(std::move(item));
+    items_.push_back(std::move(item));
 }
 
 void DataValue::Set(std::string key, DataValue value) {
@@ -172,6 +212,22 @@ const char* DataValue::KindName() const {
     return "something else";
 }
 
-bool DataValue::operator==(const DataValue& other) const { return value_ == other.value_; }
+bool DataValue::operator==(const DataValue& other) const {
+    if (kind_ != other.kind_) return false;
+    switch (kind_) {
+        case Kind::Null: return true;
+        case Kind::Bool: return bool_ == other.bool_;
+        case Kind::Integer: return integer_ == other.integer_;
+        case Kind::Unsigned: return unsigned_ == other.unsigned_;
+        case Kind::Float: return float_ == other.float_;
+        case Kind::String: return string_ == other.string_;
+        case Kind::List: return items_ == other.items_;
+        case Kind::Object: return members_ == other.members_;
+        case Kind::Reference:
+            return ReferenceSlot() == other.ReferenceSlot() && ReferenceId() == other.ReferenceId() &&
+                   ReferencePath() == other.ReferencePath() && ReferencePathNumber() == other.ReferencePathNumber();
+    }
+    return false;
+}
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace engine {
@@ -29,23 +29,29 @@ class DataValue {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, List, Object, Reference };
 
-    // Defined below, where DataMember is complete: a constructor may have to destroy the
-    // member it was making, and that takes the whole type.
-    DataValue() = default;
-    DataValue(std::nullptr_t);
-    DataValue(bool value);
+    DataValue() noexcept : unsigned_(0) {}
+    DataValue(std::nullptr_t) noexcept : unsigned_(0) {}
+    DataValue(bool value) noexcept : bool_(value), kind_(Kind::Bool) {}
     template <class I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-    DataValue(I value);
-    DataValue(double value);
-    DataValue(float value);
-    DataValue(std::string value);
-    DataValue(const char* value);
+    DataValue(I value) noexcept;
+    DataValue(double value) noexcept : float_(value), kind_(Kind::Float) {}
+    DataValue(float value) noexcept : float_(static_cast<double>(value)), kind_(Kind::Float) {}
+    DataValue(std::string value) noexcept : string_(std::move(value)), kind_(Kind::String) {}
+    DataValue(const char* value) : string_(value), kind_(Kind::String) {}
     static DataValue List();
     static DataValue Object();
     static DataValue ReferenceTo(int slot, long long id, std::string path = {}, int pathNumber = -1);
 
-    Kind kind() const { return static_cast<Kind>(value_.index()); }
+    DataValue(const DataValue& other);
+    DataValue(DataValue&& other) noexcept;
+    DataValue& operator=(const DataValue& other);
+    DataValue& operator=(DataValue&& other) noexcept;
+    ~DataValue() {
+        if (kind_ >= Kind::String) Release();
+    }
+
+    Kind kind() const { return kind_; }
     bool IsNull() const { return kind() == Kind::Null; }
     bool IsBool() const { return kind() == Kind::Bool; }
     // Integer or Unsigned.
@@ -92,17 +98,35 @@ public:
     bool operator==(const DataValue& other) const;
 
 private:
+    // Rare (only the store's compiler makes them), so kept out of line: the value itself
+    // stays as small as a string and its kind, which the lists of numbers that make up most
+    // of a data file feel. A value moved from keeps its kind and is empty, as a moved string,
+    // list or object is; a reference moved from has no path.
     struct Reference {
         int slot = -1;
+        int pathNumber = -1;
         long long id = 0;
         std::string path;
-        int pathNumber = -1;
-        bool operator==(const Reference&) const = default;
     };
-    // In the order of Kind.
-    std::variant<std::monostate, bool, long long, unsigned long long, double, std::string, std::vector<DataValue>,
-                 std::vector<DataMember>, Reference>
-        value_;
+
+    // Constructs this (of no kind that owns anything) from `other`, which keeps its kind.
+    void MoveFrom(DataValue& other) noexcept;
+    void CopyFrom(const DataValue& other);
+    // Destroys what a string, list, object or reference owns; the kind is left as it was.
+    void Release() noexcept;
+
+    // Scalars are plain bytes; the others are constructed and destroyed by kind.
+    union {
+        bool bool_;
+        long long integer_;
+        unsigned long long unsigned_;
+        double float_;
+        std::string string_;
+        std::vector<DataValue> items_;
+        std::vector<DataMember> members_;
+        Reference* reference_;  // null once moved from
+    };
+    Kind kind_ = Kind::Null;
 };
 
 struct DataMember {
@@ -111,17 +135,51 @@ struct DataMember {
     bool operator==(const DataMember&) const = default;
 };
 
-inline DataValue::DataValue(std::nullptr_t) {}
-inline DataValue::DataValue(bool value) : value_(value) {}
 template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-inline DataValue::DataValue(I value) {
-    if constexpr (std::is_signed_v<I>) value_ = static_cast<long long>(value);
-    else value_ = static_cast<unsigned long long>(value);
+inline DataValue::DataValue(I value) noexcept {
+    if constexpr (std::is_signed_v<I>) {
+        integer_ = static_cast<long long>(value);
+        kind_ = Kind::Integer;
+    } else {
+        unsigned_ = static_cast<unsigned long long>(value);
+        kind_ = Kind::Unsigned;
+    }
 }
-inline DataValue::DataValue(double value) : value_(value) {}
-inline DataValue::DataValue(float value) : value_(static_cast<double>(value)) {}
-inline DataValue::DataValue(std::string value) : value_(std::move(value)) {}
-inline DataValue::DataValue(const char* value) : value_(std::string(value)) {}
+
+inline void DataValue::MoveFrom(DataValue& other) noexcept {
+    kind_ = other.kind_;
+    switch (kind_) {
+        case Kind::String: ::new (&string_) std::string(std::move(other.string_)); break;
+        case Kind::List: ::new (&items_) std::vector<DataValue>(std::move(other.items_)); break;
+        case Kind::Object: ::new (&members_) std::vector<DataMember>(std::move(other.members_)); break;
+        case Kind::Reference:
+            reference_ = other.reference_;
+            other.reference_ = nullptr;
+            break;
+        default: unsigned_ = other.unsigned_; break;
+    }
+}
+
+inline DataValue::DataValue(DataValue&& other) noexcept { MoveFrom(other); }
+
+inline DataValue& DataValue::operator=(DataValue&& other) noexcept {
+    // A value that owns nothing cannot hold `other`; one that does may (an item of its own
+    // list), so `other` is taken before what this owned is let go.
+    if (kind_ < Kind::String) {
+        MoveFrom(other);
+    } else if (this != &other) {
+        DataValue taken(std::move(other));
+        Release();
+        MoveFrom(taken);
+    }
+    return *this;
+}
+
+inline std::size_t DataValue::Size() const {
+    if (kind_ == Kind::List) return items_.size();
+    if (kind_ == Kind::Object) return members_.size();
+    return 0;
+}
 
 }  // namespace engine
