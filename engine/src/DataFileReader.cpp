@@ -1,7 +1,12 @@
 #include "DataFileReader.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/DataError.h"
@@ -148,12 +153,108 @@ private:
     std::string object_, field_, problem_;
 };
 
+// What the text below makes of each byte.
+enum ByteClass : unsigned char { kWord, kSpace, kQuote, kPunctuation };
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+    std::array<unsigned char, 256> classes{};  // kWord: a number's or a literal's, or no JSON's
+    for (const char c : std::string_view(" \n\r\t")) classes[static_cast<unsigned char>(c)] = kSpace;
+    for (const char c : std::string_view("{}[],:")) classes[static_cast<unsigned char>(c)] = kPunctuation;
+    classes['"'] = kQuote;
+    return classes;
+}();
+unsigned char ClassOf(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
+
+// Eight bytes at a time, in the order they stand in the text (on a little-endian machine,
+// which the game's platforms are; elsewhere the text is read a byte at a time).
+constexpr bool kWordAtATime = std::endian::native == std::endian::little;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+std::uint64_t LoadWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+// The high bit of each byte of `word` that is `byte`, and perhaps of bytes after the first such
+// one: the lowest bit set marks the first exactly.
+std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (kEveryByte * byte);
+    return (x - kEveryByte) & ~x & (kEveryByte << 7);
+}
+std::size_t FirstMarked(std::uint64_t marks) { return static_cast<std::size_t>(std::countr_zero(marks)) / 8; }
+
+// The text with the whitespace between its tokens taken out, for the parser to read. The JSON
+// lexer pays for each character it reads (it counts lines and columns and keeps a copy of the
+// token for its messages), and the data files are more than half indentation. Strings are
+// copied as they are; a run of whitespace elsewhere goes, except that one space stays where it
+// stands between two characters that would otherwise read as one token ("1 2", "tru e") and
+// at the very start (where a byte order mark may follow), so the parser reads the same tokens
+// as in the file and accepts or refuses it alike.
+std::string WithoutSpaceBetweenTokens(const std::string& text) {
+    std::string out(text.size(), '\0');
+    char* const begin = out.data();
+    char* o = begin;  // never ahead of p's place in the text, so a word written at o fits
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        switch (ClassOf(*p)) {
+            case kQuote:
+                *o++ = *p++;
+                while (p < end) {
+                    if (kWordAtATime && end - p >= 8) {
+                        const std::uint64_t word = LoadWord(p);
+                        const std::uint64_t marks = BytesEqual(word, '"') | BytesEqual(word, '\\');
+                        if (marks == 0) {
+                            std::memcpy(o, p, 8);
+                            o += 8;
+                            p += 8;
+                            continue;
+                        }
+                        const std::size_t plain = FirstMarked(marks);
+                        std::memcpy(o, p, plain);
+                        o += plain;
+                        p += plain;
+                    }
+                    const char inside = *p++;
+                    *o++ = inside;
+                    if (inside == '"') break;
+                    if (inside == '\\' && p < end) *o++ = *p++;
+                }
+                break;
+            case kSpace:
+                do {
+                    ++p;
+                    // Indentation: runs of plain spaces.
+                    while (kWordAtATime && end - p >= 8) {
+                        const std::uint64_t others = LoadWord(p) ^ (kEveryByte * ' ');
+                        if (others != 0) {
+                            p += FirstMarked(others);
+                            break;
+                        }
+                        p += 8;
+                    }
+                } while (p < end && ClassOf(*p) == kSpace);
+                if (o == begin || (p < end && ClassOf(o[-1]) == kWord && ClassOf(*p) == kWord)) *o++ = ' ';
+                break;
+            default: *o++ = *p++; break;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - begin));
+    return out;
+}
+
+bool ParseInto(Builder& builder, const std::string& text) {
+    return nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true);
+}
+
 }  // namespace
 
 DataValue DataFileReader::Parse(const std::string& text, const std::string& displayFile) {
+    {
+        Builder builder;
+        if (ParseInto(builder, WithoutSpaceBetweenTokens(text))) return std::move(builder.document());
+    }
+    // Refused: the file as written, so that a syntax error's line and column are the file's.
     Builder builder;
-    if (!nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true))
-        builder.Throw(displayFile);
+    if (!ParseInto(builder, text)) builder.Throw(displayFile);
     return std::move(builder.document());
 }
 

@@ -259,6 +259,12 @@ TEST_F(EngineTest, TheReaderTakesStrictJsonOnly) {
         {R"({"root": {"name": tru}})", ""},
         {R"({"root": {"name": "a"}} x)", ""},
         {R"({"root": {"name": "a")", ""},
+        // Space between tokens is read as the file has it: it parts two numbers or a literal,
+        // it stays inside strings, and a byte order mark after it is refused.
+        {R"({"root": {"name": "n", "scale": [1 2, 3]}})", ""},
+        {R"({"root": {"name": "t", "active": tru e}})", ""},
+        {" \xEF\xBB\xBF{\"root\": {\"name\": \"late\"}}", ""},
+        {"\t{ \"root\" :\r\n {\"name\" : \"  spaced  \\\"quoted\\\"  words \\\\\" }\n}\n", "  spaced  \"quoted\"  words \\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -269,6 +275,13 @@ TEST_F(EngineTest, TheReaderTakesStrictJsonOnly) {
             EXPECT_STREQ(c.name, "") << error.what();
             EXPECT_NE(error.problem().find("is not valid JSON"), std::string::npos) << error.what();
         }
+    }
+    // A syntax error is placed at its line and column in the file as written.
+    try {
+        engine().resources().CompileTemplate("lines", "{\"root\": {\n  \"name\": \"a\",\n    \"scale\": [1,  2  3]\n}}");
+        ADD_FAILURE() << "a list without its comma was read";
+    } catch (const engine::DataError& error) {
+        EXPECT_NE(error.problem().find("line 3, column 22"), std::string::npos) << error.what();
     }
     // Numbers at the edges of 64 bits and of a double.
     const engine::TemplateRef numbers = engine().resources().CompileTemplate(
