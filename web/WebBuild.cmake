@@ -4,10 +4,6 @@
 # node (digit-runner.js; its traces are compared with the native runner's) and the engine's
 # tests for node (digit-web-tests.js).
 
-# What Debian links as shared libraries is compiled in here, quietly: it is not our code.
-target_sources(engine_core PRIVATE ${CMAKE_SOURCE_DIR}/web/src/ThirdParty.cpp)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/web/src/ThirdParty.cpp PROPERTIES COMPILE_OPTIONS -w)
-
 # The runner's parts that every program here shares: script, trace, tracers, options.
 get_target_property(DR_RUNNER_SOURCES digit-runner SOURCES)
 set(DR_RUNNER_PARTS ${DR_RUNNER_SOURCES})
@@ -44,7 +40,6 @@ set(DR_HOST_BAKED_DIR "${CMAKE_SOURCE_DIR}/build/release/baked" CACHE PATH "The 
 target_compile_definitions(engine_gl PRIVATE DR_BAKED_DIR="/baked")
 
 file(GLOB DR_PAGE_SOURCES CONFIGURE_DEPENDS web/src/*.cpp)
-list(FILTER DR_PAGE_SOURCES EXCLUDE REGEX ".*/ThirdParty\\.cpp$")
 add_executable(digit-web ${DR_PAGE_SOURCES})
 target_link_libraries(digit-web PRIVATE runner_parts engine_browser engine_gl game engine_core dr_warnings)
 set_target_properties(digit-web PROPERTIES OUTPUT_NAME game SUFFIX ".js")

@@ -1,6 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../HostHeaders.cmake)
-# The header only: the browser build compiles the loader itself (web/src/ThirdParty.cpp), where
-# the desktop links Debian's library.
+# The header only: the engine compiles the loader itself (engine/src/render/ThirdParty.cpp).
 if(NOT TARGET TinyGLTF::TinyGLTF)
   dr_stage_host_headers(tiny_gltf.h)
   add_library(TinyGLTF::TinyGLTF INTERFACE IMPORTED)
