@@ -289,6 +289,61 @@ TEST_F(RendererTest, ProgramsKeptOnDiskDrawAsCompiledOnesAndABadFileIsCompiledAg
     EXPECT_NE(warnings[0].find(blocked.string()), std::string::npos) << warnings[0];
 }
 
+// Making programs ahead leaves out those kept on disk, which link from their files when a frame
+// first needs them: with the files taken away after MakePrograms, the world's first frame
+// compiles and keeps its programs again only if they were not made ahead. Either way it draws
+// what compiled programs draw.
+TEST_F(RendererTest, ProgramsKeptOnDiskAreLeftToTheirFirstFrame) {
+    namespace fs = std::filesystem;
+    const fs::path kept = dir_ / "programs";
+    const auto count = [&] {
+        std::size_t n = 0;
+        if (fs::is_directory(kept)) n = static_cast<std::size_t>(std::distance(fs::directory_iterator(kept), {}));
+        return n;
+    };
+    const auto start = [&](const fs::path& cache) {
+        renderer_.reset();
+        engine_ = std::make_unique<engine::Engine>(config_);
+        engine_->System<engine::Input>().SetScreenSize(glm::vec2(window_->size()));
+        renderer_ = std::make_unique<engine::platform::Renderer>(*engine_);
+        if (!cache.empty()) renderer_->KeepPrograms(cache);
+        engine_->LoadScene("RenderCheck");
+        engine_->System<engine::SceneLook>().SetSkybox(engine_->resources().Load<engine::Material>("Materials/Sky"));
+    };
+    const auto pixels = [&] {
+        return std::vector<unsigned char>(pixels_.get(), pixels_.get() + std::size_t(width_) * std::size_t(height_) * 3);
+    };
+
+    // A first frame without the world, as the boot screen's, then the world's.
+    const auto secondFrame = [&](const fs::path& cache) {
+        start(cache);
+        engine::SceneObject* camera = engine_->scene().FindByName("Camera");
+        camera->SetActive(false);
+        Shoot();
+        renderer_->MakePrograms();
+        if (!cache.empty()) fs::remove_all(cache);
+        camera->SetActive(true);
+        Shoot();
+        return pixels();
+    };
+    const std::vector<unsigned char> compiled = secondFrame({});
+
+    for (const bool allKept : {false, true}) {
+        SCOPED_TRACE(allKept ? "every program kept" : "nothing kept");
+        fs::remove_all(kept);
+        if (allKept) {
+            start(kept);
+            renderer_->MakePrograms();
+            ASSERT_GE(count(), 6u) << "the scene's and the UI's programs";
+        }
+        EXPECT_TRUE(secondFrame(kept) == compiled) << "the world's frame differs from compiled programs'";
+        if (allKept)
+            EXPECT_GE(count(), 2u) << "the mesh's and the sky's programs were made ahead";
+        else
+            EXPECT_EQ(count(), 0u) << "programs were left to the frame with nothing kept";
+    }
+}
+
 // Facts a player sees in the world: a gate's label where the gate stands, two grounds that
 // meet in one plane without flicker, a character's shadow, a picture's own colour.
 TEST_F(RendererTest, LabelsStandWhereTheirGateProjectsGroundsDoNotFightShadowsAndPicturesShow) {

@@ -75,6 +75,11 @@ std::filesystem::path ProgramCache::FileOf(std::string_view sources) const {
     return directory_ / name;
 }
 
+bool ProgramCache::Holds(std::string_view sources) const {
+    std::error_code ec;
+    return on() && std::filesystem::is_regular_file(FileOf(sources), ec);
+}
+
 bool ProgramCache::Load(GLuint program, std::string_view sources) const {
 #ifndef __EMSCRIPTEN__
     if (!on()) return false;

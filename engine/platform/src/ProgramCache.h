@@ -42,6 +42,8 @@ public:
     // Keeps the binary of a linked program under its sources.
     void Save(GLuint program, std::string_view sources) const;
 
+    // Whether a file is kept for these sources (it may still be refused when loaded).
+    bool Holds(std::string_view sources) const;
     // Where a program is kept (whether or not it is there yet).
     std::filesystem::path FileOf(std::string_view sources) const;
 

@@ -236,6 +236,14 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
+std::string MeshFragment(bool textured) {
+    return std::string(kMeshFragmentHead) + (textured ? kTexturedEffect : kPlainEffect) + kMeshFragmentMain;
+}
+
+std::string ParticleFragment(bool pictured) {
+    return std::string(pictured ? "#define PICTURED\n" : "") + kParticleFragment;
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs)
@@ -308,9 +316,7 @@ SceneDrawer::BodyProgram SceneDrawer::MakeBodyProgram(const char* name, const st
 SceneDrawer::BodyProgram& SceneDrawer::MeshProgram(bool textured) {
     BodyProgram& made = textured ? texturedMeshProgram_ : meshProgram_;
     if (!made.program) {
-        made = textured ? MakeBodyProgram("textured mesh",
-                                          std::string(kMeshFragmentHead) + kTexturedEffect + kMeshFragmentMain)
-                        : MakeBodyProgram("mesh", std::string(kMeshFragmentHead) + kPlainEffect + kMeshFragmentMain);
+        made = MakeBodyProgram(textured ? "textured mesh" : "mesh", MeshFragment(textured));
         made.program->Use();
         glUniform1i(made.texture, 0);
         current_ = nullptr;
@@ -345,7 +351,7 @@ ShaderProgram& SceneDrawer::TextProgram() {
 SceneDrawer::ParticleProgramSlot& SceneDrawer::ParticleProgram(bool pictured) {
     ParticleProgramSlot& slot = particlePrograms_[pictured ? 1 : 0];
     if (!slot.program) {
-        const std::string fragment = std::string(pictured ? "#define PICTURED\n" : "") + kParticleFragment;
+        const std::string fragment = ParticleFragment(pictured);
         slot.program = std::make_unique<ShaderProgram>(dialect_, "particle", kParticleVertex, fragment.c_str(),
                                                       cache_);
         slot.viewProjection = slot.program->Uniform("uViewProjection");
@@ -358,12 +364,17 @@ SceneDrawer::ParticleProgramSlot& SceneDrawer::ParticleProgram(bool pictured) {
 }
 
 void SceneDrawer::MakePrograms() {
-    MeshProgram(false);
-    MeshProgram(true);
-    SkyProgram();
-    TextProgram();
-    ParticleProgram(false);
-    ParticleProgram(true);
+    // A program kept as a binary links in well under a millisecond when a frame first needs
+    // it, and one no frame needs costs nothing: only those that would be compiled are made now.
+    const auto kept = [&](const char* vertex, const std::string& fragment) {
+        return IsKept(cache_, dialect_, vertex, fragment.c_str());
+    };
+    for (const bool textured : {false, true})
+        if (!kept(kMeshVertex, MeshFragment(textured))) MeshProgram(textured);
+    if (!kept(kSkyVertex, kSkyFragment)) SkyProgram();
+    if (!kept(kTextVertex, kTextFragment)) TextProgram();
+    for (const bool pictured : {false, true})
+        if (!kept(kParticleVertex, ParticleFragment(pictured))) ParticleProgram(pictured);
     glUseProgram(0);
 }
 

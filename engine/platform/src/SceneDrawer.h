@@ -33,9 +33,10 @@ public:
     // `depthCleared`: the caller has cleared the depth buffer already (a part drawn under a
     // scissor, whose own clear would cost the driver a program of its own).
     void Draw(const DrawList& list, bool depthCleared = false);
-    // Makes the engine's programs that no frame has needed yet (each is otherwise made by the
-    // first frame that draws with it), so that a frame after a screen with no world, such as
-    // the boot screen, does not wait for the driver's compiler.
+    // Makes the engine's programs that no frame has needed yet and that the program cache does
+    // not hold (each is otherwise made by the first frame that draws with it), so that a frame
+    // after a screen with no world, such as the boot screen, does not wait for the driver's
+    // compiler.
     void MakePrograms();
 
 private:

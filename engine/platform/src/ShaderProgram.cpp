@@ -28,12 +28,20 @@ GLuint Compile(GlslDialect dialect, const char* name, GLenum stage, const char* 
 
 }  // namespace
 
+std::string ProgramSources(GlslDialect dialect, const char* vertexSource, const char* fragmentSource) {
+    return std::string(GlslPrelude(dialect)) + '\0' + vertexSource + '\0' + fragmentSource;
+}
+
+bool IsKept(const ProgramCache* cache, GlslDialect dialect, const char* vertexSource, const char* fragmentSource) {
+    return cache && cache->on() && cache->Holds(ProgramSources(dialect, vertexSource, fragmentSource));
+}
+
 ShaderProgram::ShaderProgram(GlslDialect dialect, const char* name, const char* vertexSource,
                              const char* fragmentSource, const ProgramCache* cache) {
     const DriverAllocationScope driver;
     std::string sources;
     if (cache && cache->on()) {
-        sources = std::string(GlslPrelude(dialect)) + '\0' + vertexSource + '\0' + fragmentSource;
+        sources = ProgramSources(dialect, vertexSource, fragmentSource);
         program_ = glCreateProgram();
         if (cache->Load(program_, sources)) return;
         // A refused binary may leave the program in an error state: link a fresh one.

@@ -91,6 +91,11 @@ const void* Offset(std::size_t bytes) {
 
 }  // namespace
 
+std::string UiDrawer::VariantFragment(int index) {
+    return std::string(index & kPictured ? "#define PICTURED\n" : "") + (index & kShaped ? "#define SHAPED\n" : "") +
+           kUiFragmentHead + kUiFragment;
+}
+
 UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs)
     : dialect_(dialect), textures_(&textures), cache_(&programs) {
     glGenVertexArrays(1, &vertexArray_);
@@ -136,8 +141,7 @@ void UiDrawer::Use(const Program& program, const DrawList& list) const {
 UiDrawer::Variant& UiDrawer::BaseVariant(int index) {
     Variant& v = base_[index];
     if (v.program.program) return v;
-    const std::string fragment = std::string(index & kPictured ? "#define PICTURED\n" : "") +
-                                 (index & kShaped ? "#define SHAPED\n" : "") + kUiFragmentHead + kUiFragment;
+    const std::string fragment = VariantFragment(index);
     v.program.program = std::make_unique<ShaderProgram>(dialect_, "ui", kUiVertex, fragment.c_str(), cache_);
     v.program.projection = v.program.program->Uniform("uProjection");
     v.program.time = v.program.program->Uniform("uTime");
@@ -149,7 +153,9 @@ UiDrawer::Variant& UiDrawer::BaseVariant(int index) {
 }
 
 void UiDrawer::MakePrograms() {
-    for (int index = 0; index < 4; ++index) BaseVariant(index);
+    // As SceneDrawer::MakePrograms: what the cache holds links quickly on first use.
+    for (int index = 0; index < 4; ++index)
+        if (!IsKept(cache_, dialect_, kUiVertex, VariantFragment(index).c_str())) BaseVariant(index);
     glUseProgram(0);
 }
 

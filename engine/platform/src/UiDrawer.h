@@ -27,7 +27,8 @@ public:
     std::string AddProgram(int id, const ProgramSource& program);
     // In canvas pixels; the list's time goes to the effects.
     void Draw(const DrawList& list);
-    // Makes the variants of the engine's program that no frame has needed yet.
+    // Makes the variants of the engine's program that no frame has needed yet and that the
+    // program cache does not hold.
     void MakePrograms();
 
 private:
@@ -54,6 +55,7 @@ private:
         GLint noAtlas = -1;
     };
     static int VariantOf(const DrawList& list, const DrawBatch& batch);
+    static std::string VariantFragment(int index);
     Variant& BaseVariant(int index);
 
     GlslDialect dialect_;

@@ -44,7 +44,8 @@ public:
     // (ProgramCache); an empty path stops that. Call before the first frame; `log` hears of a
     // directory that cannot be written.
     void KeepPrograms(const std::filesystem::path& directory, Log* log = nullptr);
-    // Makes the world's programs and the UI's variants that no frame has drawn with yet.
+    // Makes the world's programs and the UI's variants that no frame has drawn with yet, but
+    // for those the program cache holds, which link from their binaries when first drawn.
     void MakePrograms();
     // Where the platform promises what the back buffer holds after a swap (SetBackBufferAge),
     // the picture kept is the back buffer itself: a part is drawn straight over it, grown by

@@ -35,7 +35,9 @@ public:
     // Makes the GL programs of the world that no frame has drawn with yet. A renderer makes a
     // program when a frame first needs it, so the boot screen's first frame waits only for the
     // UI's; the window calls this once that frame is on screen, so that the first frame of the
-    // world, and play, never wait for the driver's compiler.
+    // world, and play, never wait for the driver's compiler. Programs kept by KeepPrograms are
+    // left to their first use: linked from a binary, they take well under a millisecond, and
+    // the process pays no memory for those it never draws with.
     void MakePrograms();
     // Keeps the GL programs it links in `directory`, and links those kept there from the
     // driver's binaries rather than their sources, which spares the process the GLSL
