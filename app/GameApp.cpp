@@ -54,6 +54,7 @@ bool GameApp::Iterate(float delta, bool keepRunning) {
     if (startFailed_ || events_.dataError()) return false;
     player_->ApplyDue(engine_->time().unscaledTime());
     if (!keepRunning || events_.dataError() || player_->quitRequested() || ReachedEnd()) return false;
+    if (beforeStep) beforeStep();
     engine_->Step(delta);
     return true;
 }

@@ -55,6 +55,10 @@ public:
     // Whether --until has been reached: the next Iterate ends the run.
     bool ReachedEnd() const;
 
+    // Called in each Iterate after the script's commands, just before the engine frame (never
+    // for a frame that does not run): the window's recording writes then what the frame will see.
+    std::function<void()> beforeStep;
+
     engine::Engine& engine() { return *engine_; }
     const RunnerOptions& options() const { return options_; }
 

@@ -87,6 +87,13 @@ bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint6
 void InputRecorder::Line(double time, const std::string& command) {
     // Microseconds meet the frame's own start within the script's slack of a microsecond.
     if (file_ && std::fprintf(file_, "%.6f %s\n", time, command.c_str()) < 0) Fail();
+    unflushed_ = true;
+}
+
+void InputRecorder::Flush() {
+    if (!unflushed_) return;
+    unflushed_ = false;
+    if (file_ && std::fflush(file_) != 0) Fail();
 }
 
 // Only the first failure is kept: later lines fail for the same reason.
@@ -94,36 +101,40 @@ void InputRecorder::Fail() {
     if (failure_.empty()) failure_ = "cannot write the recording '" + name_ + "': " + std::strerror(errno);
 }
 
-void InputRecorder::AfterFrame(double frameStart, const engine::Input& input) {
+void InputRecorder::BeforeFrame(double frameStart, const engine::Input& input) {
     if (input.screenSize() != screen_) {
         screen_ = input.screenSize();
         Line(frameStart, "screen " + At(screen_));
     }
-    const glm::vec2 at = input.pointerPosition();
-    if (input.pointerWentDown() && input.pointerWentUp()) {
+    const engine::Input::PointerFrame frame = input.NextFrame();
+    const glm::vec2 at = frame.position;
+    if (frame.wentDown && frame.wentUp) {
         // Both edges in one frame: it began with the edge away from the state the frame found,
         // and ends held or not.
         if (heldBefore_) {
             Line(frameStart, "up");
-            Line(frameStart, (input.pointerHeld() ? "down " : "tap ") + At(at));
+            Line(frameStart, (frame.held ? "down " : "tap ") + At(at));
         } else {
             Line(frameStart, "tap " + At(at));
-            if (input.pointerHeld()) Line(frameStart, "down " + At(at));
+            if (frame.held) Line(frameStart, "down " + At(at));
         }
-    } else if (input.pointerWentDown()) {
+    } else if (frame.wentDown) {
         Line(frameStart, "down " + At(at));
-    } else if (input.pointerWentUp()) {
+    } else if (frame.wentUp) {
         if (at != last_) Line(frameStart, "move " + At(at));
         Line(frameStart, "up");
-    } else if (input.pointerHeld() && at != last_) {
+    } else if (frame.held && at != last_) {
         Line(frameStart, "move " + At(at));
     }
     last_ = at;
-    heldBefore_ = input.pointerHeld();
+    heldBefore_ = frame.held;
+    Flush();
 }
 
+// The game saves on a focus change, and may go down on the way: the line goes out at once.
 void InputRecorder::Focus(double time, bool hasFocus) {
     Line(time, hasFocus ? "focus true" : "focus false");
+    Flush();
 }
 
 bool InputRecorder::Finish(double time) {

@@ -78,6 +78,7 @@ int WindowRunner::Run() {
                            engine.preferences().File()))
             return app_.Quit([&] { renderer.reset(); });
         engine.onFocusChanged = [&](bool hasFocus) { recorder.Focus(engine.time().unscaledTime(), hasFocus); };
+        app_.beforeStep = [&] { recorder.BeforeFrame(engine.time().unscaledTime(), engine.System<engine::Input>()); };
     }
     // Hot reload's first look at the data files waits for the first frame, as the sound does.
     std::unique_ptr<HotReload> hotReload;
@@ -99,7 +100,6 @@ int WindowRunner::Run() {
         const bool open = engine::platform::WindowEvents::PumpAll(window->handle(), engine, &exposed);
         const double frameStart = engine.time().unscaledTime();
         if (!app_.Iterate(record_.empty() ? delta : app_.options().dt, open && !stopRequested)) break;
-        if (!record_.empty()) recorder.AfterFrame(frameStart, engine.System<engine::Input>());
         window->SetVSync(window_.uncapped ? 0 : engine.time().vSyncCount);
         const engine::Input& input = engine.System<engine::Input>();
         if (input.pointerHeld() || input.pointerWentDown() || input.pointerWentUp()) lastTouch = frameStart;
@@ -146,6 +146,7 @@ int WindowRunner::Run() {
     bool written = true;
     if (!record_.empty()) {
         engine.onFocusChanged = nullptr;
+        app_.beforeStep = nullptr;
         written = recorder.Finish(engine.time().unscaledTime());
         if (!written) WriteLine(stderr, "digit-runner: ", recorder.failure());
     }

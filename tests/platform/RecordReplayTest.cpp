@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +17,8 @@
 #include <vector>
 
 #include "TestDirectory.h"
+
+extern char** environ;
 
 // A session played in the window with --record is replayed headless to the same run: the same
 // states, level events, analytics and coins; --verify-trace says so, or shows where they part.
@@ -168,6 +175,46 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
               3);
     EXPECT_NE(Read(dir_ / "out.txt").find("first difference at line"), std::string::npos);
     EXPECT_NE(Read(dir_ / "out.txt").find("\"status\":\"Fail\""), std::string::npos);
+}
+
+// A session that never ends (the game crashes, or is killed) keeps the input the game had when
+// it went: each frame's lines are on disk before the frame runs. The window is killed as soon as
+// its recording shows the drag's press, and what it left replays.
+TEST_F(RecordReplayTest, ASessionKilledMidwayKeepsTheInputItHadAndReplays) {
+    std::ofstream(dir_ / "window.txt") << "1.5 tap 360 640\n1.6 drag -192 0.4\n20 quit\n";
+    const std::string runner = DR_RUNNER_PATH, home = (dir_ / "window").string(),
+                      script = (dir_ / "window.txt").string(), session = (dir_ / "session.txt").string();
+    std::vector<char*> argv{const_cast<char*>(runner.c_str()), const_cast<char*>("--home"), const_cast<char*>(home.c_str()),
+                            const_cast<char*>("--script"), const_cast<char*>(script.c_str()),
+                            const_cast<char*>("--record"), const_cast<char*>(session.c_str()), nullptr};
+    std::vector<char*> environment{const_cast<char*>("SDL_VIDEODRIVER=offscreen"), const_cast<char*>("SDL_AUDIODRIVER=dummy")};
+    for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
+    environment.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, runner.c_str(), &files, nullptr, argv.data(), environment.data()), 0);
+    posix_spawn_file_actions_destroy(&files);
+    // The window runs at real time, so the press comes about 1.6 s in and the quit at 20 s: a
+    // recording that keeps its lines back until the end shows nothing before the window is gone.
+    int status = 0;
+    bool ended = false;
+    while (Read(session).find(" down ") == std::string::npos && !ended) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_FALSE(ended) << "the recording showed no press while the window ran:\n" << Read(session);
+    const std::string recording = Read(session);
+    EXPECT_NE(recording.find("\n1.500000 tap 360 640\n1.600000 down 360 640\n"), std::string::npos) << recording;
+    EXPECT_EQ(recording.find("quit"), std::string::npos) << recording;
+    EXPECT_EQ(Run("", "--headless --home " + Path("replay") + " --until 2 --script " + Path("session.txt")), 0)
+        << Read(dir_ / "err.txt");
 }
 
 // A session that starts from no saved progress leaves no preferences beside its recording, not

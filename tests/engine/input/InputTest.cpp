@@ -14,9 +14,15 @@ using engine::PointerPhase;
 class InputTest : public EngineTest {
 protected:
     Input& input() { return engine().System<Input>(); }
-    // The pointer as one frame sees it: "down", "held", "up" (those that hold) and x.
+    // The pointer as one frame sees it: "down", "held", "up" (those that hold) and x. What the
+    // input said of the frame before it ran must be what the frame saw.
     std::string Frame() {
+        const Input::PointerFrame foreseen = input().NextFrame();
         engine().Step(1.0f / 30.0f);
+        const Input::PointerFrame seen{input().pointerPosition(), input().pointerHeld(), input().pointerWentDown(),
+                                       input().pointerWentUp()};
+        EXPECT_EQ(foreseen, seen) << "foreseen: held " << foreseen.held << ", down " << foreseen.wentDown << ", up "
+                                  << foreseen.wentUp << ", x " << foreseen.position.x;
         std::string state;
         if (input().pointerWentDown()) state += "down ";
         if (input().pointerHeld()) state += "held ";

@@ -34,11 +34,24 @@ public:
     // Positions are screen pixels.
     void QueueEvent(PointerPhase phase, glm::vec2 position, int finger = kMouse);
 
-    bool pointerWentDown() const { return wentDown_; }
-    bool pointerHeld() const { return held_; }
-    bool pointerWentUp() const { return wentUp_; }
-    glm::vec2 pointerPosition() const { return position_; }
-    int touchCount() const { return touchCount_; }
+    bool pointerWentDown() const { return state_.wentDown; }
+    bool pointerHeld() const { return state_.held; }
+    bool pointerWentUp() const { return state_.wentUp; }
+    glm::vec2 pointerPosition() const { return state_.position; }
+    int touchCount() const { return state_.touchCount; }
+
+    // The pointer as one frame sees it.
+    struct PointerFrame {
+        glm::vec2 position{0.0f};
+        bool held = false;
+        bool wentDown = false;
+        bool wentUp = false;
+        bool operator==(const PointerFrame&) const = default;
+    };
+    // What the next frame will see, worked out from the events queued so far without applying
+    // them: a recording writes it before the frame runs, so that the input of a frame the game
+    // never finishes (a crash, a kill) is kept too.
+    PointerFrame NextFrame() const;
 
     bool multiTouch() const { return multiTouch_; }
     // Switching it off keeps only the first touch.
@@ -58,20 +71,27 @@ private:
         glm::vec2 position;
     };
 
-    void Apply(const Event& event);
-    void ApplyTouch(const Event& event);
-    int FindTouch(int finger) const;
-    void RemoveTouch(int index);
+    // Everything a frame's events change, apart from the queue: NextFrame works on a copy.
+    struct State {
+        std::array<Touch, kMaxTouches> touches{};
+        int touchCount = 0;
+        bool mouseHeld = false;
+        bool held = false;
+        bool wentDown = false;
+        bool wentUp = false;
+        glm::vec2 position{0.0f};
+
+        // One frame's events, in the order they came.
+        void ApplyFrame(const std::vector<Event>& events, bool multiTouch);
+        void Apply(const Event& event, bool multiTouch);
+        void ApplyTouch(const Event& event, bool multiTouch);
+        int FindTouch(int finger) const;
+        void RemoveTouch(int index);
+    };
 
     std::vector<Event> queued_;
     std::vector<Event> applying_;
-    std::array<Touch, kMaxTouches> touches_{};
-    int touchCount_ = 0;
-    bool mouseHeld_ = false;
-    bool held_ = false;
-    bool wentDown_ = false;
-    bool wentUp_ = false;
-    glm::vec2 position_{0.0f};
+    State state_;
     bool multiTouch_ = true;
     glm::vec2 screenSize_{720.0f, 1280.0f};
 };
