@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace engine {
 
@@ -171,17 +172,37 @@ void DataValue::Set(std::string key, DataValue value) {
 void DataValue::SortMembers() {
     auto& members = Members();
     const auto before = [](const DataMember& a, const DataMember& b) { return a.key < b.key; };
-    // Most objects of a data file have a handful of members: those are put in order in place,
-    // which takes no room for a merge as the stable sort does.
-    if (members.size() > 16) {
+    // Most objects of a data file have a handful of members: their order is found among their
+    // places (a byte each, a stable insertion sort), and then each member moves once, along
+    // the cycles of that order; this takes no room for a merge as the stable sort does.
+    constexpr std::size_t kSmall = 16;
+    const std::size_t count = members.size();
+    if (count > kSmall) {
         std::stable_sort(members.begin(), members.end(), before);
-    } else {
-        for (auto it = members.begin() + (members.empty() ? 0 : 1); it < members.end(); ++it) {
-            if (!before(*it, *(it - 1))) continue;
-            DataMember moving = std::move(*it);
-            auto hole = it;
-            for (; hole != members.begin() && before(moving, *(hole - 1)); --hole) *hole = std::move(*(hole - 1));
-            *hole = std::move(moving);
+    } else if (count > 1) {
+        std::uint8_t order[kSmall];  // order[i]: the place of the member that goes to place i
+        bool sorted = true;
+        order[0] = 0;
+        for (std::size_t i = 1; i < count; ++i) {
+            std::size_t hole = i;
+            for (; hole > 0 && before(members[i], members[order[hole - 1]]); --hole) order[hole] = order[hole - 1];
+            order[hole] = static_cast<std::uint8_t>(i);
+            sorted = sorted && hole == i;
+        }
+        if (!sorted) {
+            bool placed[kSmall] = {};
+            for (std::size_t start = 0; start < count; ++start) {
+                if (placed[start] || order[start] == start) continue;
+                DataMember moving = std::move(members[start]);
+                std::size_t to = start;
+                for (std::size_t from = order[to]; from != start; from = order[to]) {
+                    members[to] = std::move(members[from]);
+                    placed[to] = true;
+                    to = from;
+                }
+                members[to] = std::move(moving);
+                placed[to] = true;
+            }
         }
     }
     // Of equal keys, the stable sort left the last one given last: keep that one.
