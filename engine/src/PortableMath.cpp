@@ -88,6 +88,36 @@ double Atan2Double(double y, double x) {
     return std::copysign(angle, y);
 }
 
+// Both from one reduction: the values Sin and Cos give.
+void SinCos(double x, double& sine, double& cosine) {
+    if (!std::isfinite(x)) {
+        sine = cosine = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    long long quarter = 0;
+    const double r = Reduce(x, quarter);
+    const double s = SinNear(r);
+    const double c = CosNear(r);
+    switch (quarter & 3) {
+        case 0:
+            sine = s;
+            cosine = c;
+            break;
+        case 1:
+            sine = c;
+            cosine = -s;
+            break;
+        case 2:
+            sine = -s;
+            cosine = -c;
+            break;
+        default:
+            sine = -c;
+            cosine = s;
+            break;
+    }
+}
+
 }  // namespace
 
 double Sin(double x) {
@@ -158,8 +188,13 @@ float Exp2(float x) {
 }
 
 glm::quat AngleAxis(float radians, const glm::vec3& axis) {
-    const float half = radians * 0.5f;
-    return glm::quat(Cos(half), axis * Sin(half));
+    // No turn (most of the Euler angles of a data file): what the series give for a zero
+    // angle, cosine 1 and sine +0, without them.
+    if (radians == 0.0f) return glm::quat(1.0f, axis * 0.0f);
+    double sine = 0.0;
+    double cosine = 0.0;
+    SinCos(static_cast<double>(radians * 0.5f), sine, cosine);
+    return glm::quat(static_cast<float>(cosine), axis * static_cast<float>(sine));
 }
 
 glm::quat Slerp(const glm::quat& from, const glm::quat& to, float t) {

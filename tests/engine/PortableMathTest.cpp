@@ -52,6 +52,17 @@ TEST(PortableMath, GivesTheSameBitsOnEveryPlatform) {
         {portable::Cos, -98765.4321, 0x3feff8afef125a18u},
     };
     for (const DoubleCase& c : doubles) EXPECT_EQ(std::bit_cast<uint64_t>(c.f(c.x)), c.bits) << c.x;
+
+    // A turn about an axis is made of the bits Sin and Cos give for the half angle, in each
+    // quarter of the circle and at a zero angle of either sign (the zeros take the axis's signs).
+    const glm::vec3 axis(0.6f, -0.8f, 0.0f);
+    for (const float angle : {0.0f, -0.0f, 0.7f, 4.0f, 6.5f, -2.9f}) {
+        const float half = angle * 0.5f;
+        const glm::quat expected(portable::Cos(half), axis * portable::Sin(half));
+        const glm::quat made = portable::AngleAxis(angle, axis);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(made[i]), std::bit_cast<uint32_t>(expected[i])) << angle << " [" << i << "]";
+    }
 }
 
 // Within one unit in the last place of the true value (long double's functions) over a sweep of
