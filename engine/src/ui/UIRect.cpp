@@ -111,8 +111,14 @@ PixelRect UIRect::PlaceInPass(std::uint64_t pass, const PixelRect& screen) const
 
 void UIRect::ApplyInPass(std::uint64_t pass, const PixelRect& screen) {
     glm::vec2 parentPivot;
-    ParentRectInPass(pass, screen, parentPivot);
-    const glm::vec2 local = PlaceInPass(pass, screen).PointAt(pivot) - parentPivot;
+    const PixelRect parent = ParentRectInPass(pass, screen, parentPivot);
+    // Placed in the parent rectangle just found (as PlaceInPass would, without finding the
+    // frame and the parent again), unless a child placed it earlier in this pass.
+    if (placedPass_ != pass) {
+        placed_ = frame_.ownCanvas ? screen : RectIn(parent);
+        placedPass_ = pass;
+    }
+    const glm::vec2 local = placed_.PointAt(pivot) - parentPivot;
     object().SetLocalPosition({local.x, local.y, object().localPosition().z});
 }
 
