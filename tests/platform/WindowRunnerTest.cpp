@@ -1,14 +1,18 @@
 #include "TestDirectory.h"
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +90,41 @@ TEST_F(WindowRunnerTest, UncappedReportsItsFrameRate) {
     ASSERT_EQ(std::sscanf(run.out.c_str() + run.out.find(", ", at) + 2, "%lf frames per second", &fps), 1) << run.out;
     EXPECT_GT(fps, 0.0) << run.out;
     EXPECT_EQ(Start("--headless --uncapped --until 0.1").status, 1) << "the window's options need the window";
+}
+
+// The window keeps its programs in the user's cache directory (an absolute XDG_CACHE_HOME, else
+// ~/.cache), and a second run links them from there: it writes none of them again.
+TEST_F(WindowRunnerTest, ProgramsAreKeptInTheUsersCacheDirectoryForTheNextRun) {
+    namespace fs = std::filesystem;
+    const std::string home = (dir_ / "user").string();
+    const struct {
+        std::string environment;
+        fs::path kept;
+    } cases[] = {
+        {"XDG_CACHE_HOME='" + (dir_ / "cache").string() + "'", dir_ / "cache" / "digit-runner" / "programs"},
+        {"XDG_CACHE_HOME=relative/cache HOME='" + home + "'", fs::path(home) / ".cache" / "digit-runner" / "programs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const auto inodes = [&] {
+            std::vector<std::pair<fs::path, ino_t>> found;
+            if (fs::is_directory(c.kept))
+                for (const auto& entry : fs::directory_iterator(c.kept)) {
+                    struct stat s {};
+                    ::stat(entry.path().c_str(), &s);
+                    found.emplace_back(entry.path(), s.st_ino);
+                }
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+        const WindowRun first = Start("--until 0.5", c.environment);
+        if (first.status == 1 && first.err.find("cannot") != std::string::npos) GTEST_SKIP() << first.err;
+        ASSERT_EQ(first.status, 0) << first.err;
+        const auto made = inodes();
+        EXPECT_GE(made.size(), 6u) << "the boot screen's, the world's and the UI's programs";
+        ASSERT_EQ(Start("--until 0.5", c.environment).status, 0);
+        EXPECT_EQ(inodes(), made) << "the second run compiled and kept programs again";
+    }
 }
 
 // A window run's process ends as soon as the game has quit, without closing the window: its
