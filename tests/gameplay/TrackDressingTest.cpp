@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/ModelData.h"
 #include "engine/render/ModelDrawer.h"
+#include "gameplay/BarrierScript.h"
 
 namespace {
 
@@ -76,6 +78,44 @@ TEST(TrackDressingTest, KerbsAndLaneMarksRunTheWholeTrackOfEveryShippedLevel) {
         for (const Span& s : sections)
             EXPECT_LE(s.to, track.max.z + 0.01f) << "level index " << level << ": kerbs past the track";
     });
+}
+
+// What costs the player (a block takes 10 off) and what pushes it back (a squeeze's walls)
+// must stand out from the track it stands on: a drawer with no material is drawn white, the
+// white of the lane marks and kerbs, and the blocks and walls of every level were.
+void CollectHazards(const engine::SceneObject& object, bool inHazard, std::vector<const engine::MeshDrawer*>& out) {
+    if (!object.activeInHierarchy()) return;
+    inHazard = inHazard || object.CompareTag("Obstacle") || object.FindComponent<BarrierScript>();
+    if (const auto* drawer = object.FindComponent<engine::MeshDrawer>(); drawer && inHazard) out.push_back(drawer);
+    for (const engine::SceneObject* child : object.children()) CollectHazards(*child, inHazard, out);
+}
+
+TEST(TrackDressingTest, ObstaclesAndBarriersStandOutFromTheTrack) {
+    const Span length = SectionLength();
+    std::size_t seen = 0;
+    ForEachShippedLevel("track-hazards", [&](engine::Engine& engine, std::size_t level) {
+        std::vector<Span> sections;
+        const engine::SceneObject* ground = nullptr;
+        std::vector<std::string> colliders;
+        std::vector<const engine::MeshDrawer*> hazards;
+        for (const engine::SceneObject* root : engine.scene().roots()) {
+            Walk(*root, length, sections, ground, colliders);
+            CollectHazards(*root, false, hazards);
+        }
+        ASSERT_NE(ground, nullptr);
+        const auto* groundMaterial = ground->FindComponent<engine::MeshDrawer>()->material.get();
+        ASSERT_NE(groundMaterial, nullptr);
+        const glm::vec3 track(groundMaterial->GetColor("_Color"));
+        seen += hazards.size();
+        for (const engine::MeshDrawer* drawer : hazards) {
+            SCOPED_TRACE("level index " + std::to_string(level) + ", " + drawer->object().Path());
+            ASSERT_NE(drawer->material, nullptr) << "drawn white, as the lane marks";
+            const glm::vec3 colour(drawer->material->GetColor("_Color"));
+            EXPECT_GT(glm::distance(colour, glm::vec3(1.0f)), 0.35f) << "as white as the lane marks";
+            EXPECT_GT(glm::distance(colour, track), 0.35f) << "the colour of the track";
+        }
+    });
+    EXPECT_GT(seen, 0u) << "no level has a block or a wall";
 }
 
 }  // namespace
