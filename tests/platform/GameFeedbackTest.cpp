@@ -128,7 +128,7 @@ TEST_F(GameFeedbackTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
     ASSERT_NO_FATAL_FAILURE(PlayUntilTheDeviceWrites(0.5));
     EXPECT_GT(Peak(output_, beforeWin), 0.05f) << "the win is silent";
 
-    engine::SceneObject* toggleObject = engine_->scene().FindByPath("UI/Pause/AudioToggle");
+    engine::SceneObject* toggleObject = engine_->scene().FindByPath("UI/Pause/Card/AudioToggle");
     ASSERT_NE(toggleObject, nullptr);
     toggleObject->FindComponent<engine::Toggle>()->SetOn(false);
     EXPECT_TRUE(engine_->System<engine::AudioSystem>().muted());

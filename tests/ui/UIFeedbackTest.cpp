@@ -40,16 +40,16 @@ TEST_F(UIFeedbackTest, TheSoundSwitchMutesAndIsRememberedAtTheNextStart) {
     FreshInstall();
     LoadUIScene();
     EXPECT_FALSE(engine().System<engine::AudioSystem>().muted());
-    auto& toggle = *Find("UI/Pause/AudioToggle").FindComponent<engine::Toggle>();
+    auto& toggle = *Find("UI/Pause/Card/AudioToggle").FindComponent<engine::Toggle>();
     toggle.SetOn(false);
     EXPECT_TRUE(engine().System<engine::AudioSystem>().muted());
-    EXPECT_EQ(TextAt("UI/Pause/AudioToggle/Label"), "SOUND OFF");
+    EXPECT_EQ(TextAt("UI/Pause/Card/AudioToggle/Label"), "SOUND OFF");
 
     MakeEngine();
     LoadUIScene();
     EXPECT_TRUE(engine().System<engine::AudioSystem>().muted());
-    EXPECT_FALSE(Find("UI/Pause/AudioToggle").FindComponent<engine::Toggle>()->on());
-    EXPECT_EQ(TextAt("UI/Pause/AudioToggle/Label"), "SOUND OFF");
+    EXPECT_FALSE(Find("UI/Pause/Card/AudioToggle").FindComponent<engine::Toggle>()->on());
+    EXPECT_EQ(TextAt("UI/Pause/Card/AudioToggle/Label"), "SOUND OFF");
 }
 
 // A held finger presses the key down; lifting it, or sliding off, lets it up again.

@@ -56,7 +56,7 @@ TEST_F(UITemplateTest, ButtonsAndStatesShowOnePanelAtATime) {
     EXPECT_EQ(Shown(), Panels{"UI/Pause"});
 
     // Resume shows gameplay in the same frame, before the state is entered.
-    ASSERT_TRUE(Click("UI/Pause/ResumeButton"));
+    ASSERT_TRUE(Click("UI/Pause/Card/ResumeButton"));
     EXPECT_EQ(Shown(), Panels{"UI/Gameplay"});
     Steps(1);
     EXPECT_EQ(Shown(), Panels{"UI/Gameplay"});
@@ -136,7 +136,7 @@ TEST_F(UITemplateTest, RestartWithOrWithoutTheMenu) {
     };
     const Case cases[] = {
         {"UI/Fail/RestartButton", false, "UI/MainMenu"},
-        {"UI/Pause/RestartButton", true, "UI/Gameplay"},
+        {"UI/Pause/Card/RestartButton", true, "UI/Gameplay"},
     };
     for (const Case& c : cases) {
         MakeEngine();

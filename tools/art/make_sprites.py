@@ -182,6 +182,8 @@ PICTURES = {
     "ButtonDisabled": lambda: button("Disabled"),
     "Pill": lambda: rounded(256, 64, 30),
     "Card": lambda: rounded(320, 232, 34),
+    # The pause panel's card stands upright: the wide card's corners stretched tall.
+    "TallCard": lambda: rounded(150, 200, 17),
     "Star": star_icon,
     "Arrow": arrow,
 }
