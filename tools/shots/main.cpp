@@ -29,13 +29,14 @@ using Moment = ShotSession::Moment;
 
 std::string LevelName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-// The moments of a winning run: the menu, the first gates, the finish, the fight, the kick,
+// The moments of a winning run: the menu, the first gates, the middle, the finish, the fight, the kick,
 // the knock-out flight and the success panel. Only the first label names the level: the
 // row is the level's.
 std::vector<Moment> WinMoments(const std::string& name, const ShotSession::Timeline& run) {
     const double start = LevelSession::kMenuFrames / 30.0;
     std::vector<Moment> moments = {{start - 0.05, name + ": menu"}, {start + 1.7, "first gates"}};
     if (run.finish > 0) {
+        moments.push_back({0.5 * (start + 1.7 + run.finish - 1.5), "mid-run"});  // the obstacles of the middle
         moments.push_back({run.finish - 1.5, "at the finish"});
         moments.push_back({run.finish + 2.7, "fight"});
     }
