@@ -27,6 +27,8 @@
 #include "gameplay/CharacterScript.h"
 #include "gameplay/GameFeedback.h"
 #include "gameplay/NumberScript.h"
+#include "engine/physics/BoxCollider.h"
+#include "gameplay/SwerveMovement.h"
 
 namespace {
 
@@ -185,6 +187,56 @@ TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround
         player.CheckMyNumber();
         Frames(10);
         ExpectReadable(player.object(), number);
+    }
+}
+
+// While it runs the player's number stands whole on the screen in every lane, however the
+// gates have grown it: a gate that makes it four digits long must not push its ends past the
+// screen's sides (the number grows up to 1.4 times its size by 300 and keeps that size above).
+TEST_F(NumberReadabilityTest, TheRunCameraShowsThePlayersWholeNumberInEveryLane) {
+    Ostrale::Core::Level::LevelBrain::Require().StartLevel();
+    Frames(2);
+    CharacterScript& player = CharacterScript::Require();
+    // A gate met by hand: far below the track, so that no step's contacts meet it too.
+    engine::SceneObject& gate = engine_->scene().CreateObject("Gate");
+    gate.SetPosition({0.0f, -100.0f, 0.0f});
+    gate.SetTag("Number");
+    NumberScript& add = gate.CreateComponent<NumberScript>();
+    engine::Collider& contact = gate.CreateComponent<engine::BoxCollider>();
+    contact.isTrigger = true;
+    SwerveMovement& movement = *player.object().FindComponent<SwerveMovement>();
+    const float clamp = movement.ClampPositionX();
+    movement.speed = 0.0f;  // it stays at the start, short of the first block
+    // The number as the gates grow it: 300 first (the largest size), then past it.
+    auto expectOnScreen = [&](const std::string& when) {
+        const engine::Camera* camera = engine_->System<engine::CameraSystem>().mainCamera();
+        ASSERT_NE(camera, nullptr);
+        const Eye eye{camera->object().position(), camera->object().rotation(), camera->Projection(kPhone)};
+        std::vector<ShownDigit> digits;
+        CollectDigits(player.object(), digits);
+        for (const ShownDigit& d : digits) {
+            const ScreenBox box = GlyphOnScreen(eye, d);
+            EXPECT_TRUE(box.low.x >= -1.0f && box.high.x <= 1.0f)
+                << when << ": digit " << d.digit << " spans " << box.low.x << " to " << box.high.x;
+        }
+    };
+    int shown = player.Number();
+    for (int number : {300, 999, 1236, 4096, 9999}) {
+        for (const float x : {-clamp, 0.0f, clamp}) {
+            SCOPED_TRACE("player number " + std::to_string(number) + " at x " + std::to_string(x));
+            glm::vec3 at = player.object().position();
+            at.x = x;
+            player.object().SetPosition(at);
+            Frames(15);  // the run camera follows
+            add.myNumber = number - shown;
+            player.OnContactEnter(contact);
+            shown = player.Number();
+            ASSERT_EQ(shown, number);
+            // Once the gate's display turn is over (the quarter-second spin swings the ends of
+            // a long number out for a few frames, as a spin does).
+            Frames(10);
+            expectOnScreen("after the turn");
+        }
     }
 }
 
