@@ -80,11 +80,14 @@ private:
         std::string name;  // the object's "name", once read
         // Of the last list and object closed at this depth. Siblings in a data file mostly
         // share a shape (three numbers, a component's type and fields), so a new container
-        // makes room for as many at once, rather than growing into it a step at a time.
+        // makes room for as many at once, rather than growing into it a step at a time. An
+        // object makes room for a few members at least, so the first at its depth does not
+        // grow from none.
         std::size_t lastListSize = 0;
         std::size_t lastObjectSize = 0;
     };
     static constexpr std::size_t kMostRoomAhead = 16;
+    static constexpr std::size_t kLeastObjectRoom = 4;
 
     Frame& Top() { return frames_[depth_ - 1]; }
 
@@ -119,7 +122,7 @@ private:
         frame.keyTaken = false;
         frame.name.clear();
         if (list) made->Items().reserve(std::min(frame.lastListSize, kMostRoomAhead));
-        else made->Members().reserve(std::min(frame.lastObjectSize, kMostRoomAhead));
+        else made->Members().reserve(std::min(std::max(frame.lastObjectSize, kLeastObjectRoom), kMostRoomAhead));
         return true;
     }
 
@@ -154,7 +157,7 @@ private:
 };
 
 // What the text below makes of each byte.
-enum ByteClass : unsigned char { kWord, kSpace, kQuote, kPunctuation };
+enum ByteClass : unsigned char { kWord, kPunctuation, kSpace, kQuote };  // the first two are copied as they are
 constexpr std::array<unsigned char, 256> kByteClasses = [] {
     std::array<unsigned char, 256> classes{};  // kWord: a number's or a literal's, or no JSON's
     for (const char c : std::string_view(" \n\r\t")) classes[static_cast<unsigned char>(c)] = kSpace;
@@ -234,7 +237,10 @@ std::string WithoutSpaceBetweenTokens(const std::string& text) {
                 } while (p < end && ClassOf(*p) == kSpace);
                 if (o == begin || (p < end && ClassOf(o[-1]) == kWord && ClassOf(*p) == kWord)) *o++ = ' ';
                 break;
-            default: *o++ = *p++; break;
+            default:
+                do *o++ = *p++;
+                while (p < end && ClassOf(*p) < kSpace);
+                break;
         }
     }
     out.resize(static_cast<std::size_t>(o - begin));
