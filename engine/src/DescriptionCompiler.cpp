@@ -1,6 +1,8 @@
 #include "DescriptionCompiler.h"
 
-#include <set>
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "engine/DataError.h"
 #include "engine/FieldTraits.h"
@@ -43,11 +45,17 @@ private:
 };
 
 namespace {
-const std::set<std::string, std::less<>> kObjectKeys = {"id",     "name",     "tag",      "active",   "position",
-                                                        "rotation", "scale",  "components", "children", "template",
-                                                        "overrides"};
-const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
-const std::set<std::string, std::less<>> kOverrideKeys = {"path", "component", "fields"};
+// The keys each part of a file may have, looked at for every member read: a few words each,
+// compared in place.
+template <std::size_t N>
+struct KeySet {
+    std::array<std::string_view, N> keys;
+    bool contains(std::string_view key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+};
+constexpr KeySet<11> kObjectKeys{{"id", "name", "tag", "active", "position", "rotation", "scale", "components",
+                                  "children", "template", "overrides"}};
+constexpr KeySet<3> kComponentKeys{{"type", "enabled", "fields"}};
+constexpr KeySet<3> kOverrideKeys{{"path", "component", "fields"}};
 
 std::string NameOf(const DataValue& description, const std::string& fallback) {
     const DataValue* name = description.Find("name");
