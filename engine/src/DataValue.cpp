@@ -149,6 +149,12 @@ bool KeyBefore(const DataMember& member, std::string_view key) { return member.k
 
 const DataValue* DataValue::Find(std::string_view key) const {
     if (!IsObject()) return nullptr;
+    // Most objects have a few members, whose keys mostly differ in length from the one looked for.
+    if (members_.size() <= 8) {
+        for (const DataMember& member : members_)
+            if (member.key.size() == key.size() && member.key == key) return &member.value;
+        return nullptr;
+    }
     auto it = std::lower_bound(members_.begin(), members_.end(), key, KeyBefore);
     return it != members_.end() && it->key == key ? &it->value : nullptr;
 }
