@@ -1,5 +1,7 @@
 #include "engine/ResourceRoots.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -70,20 +72,34 @@ std::optional<fs::path> Confined(const fs::path& path, const fs::path& canonical
 // are looked at, one lstat each; a link among them is resolved in full and must stay inside.
 // This gives what canonical() of the whole path would, at a third of its system calls, as
 // canonical() reads every component from the file system's root down, for every file loaded.
+// The path is grown as a plain string: a std::filesystem::path splits itself into components
+// again at every step.
 bool IsFileInside(const fs::path& canonicalRoot, std::string_view relative) {
-    std::error_code ec;
-    fs::path current = canonicalRoot;
+    std::string current = canonicalRoot.native();
     fs::file_type type = fs::file_type::directory;
-    for (const std::string_view part : Components(relative)) {
+    while (!relative.empty()) {
+        const std::size_t slash = relative.find('/');
+        const std::string_view part = relative.substr(0, slash);
+        relative.remove_prefix(slash == std::string_view::npos ? relative.size() : slash + 1);
+        if (part.empty() || part == ".") continue;
         if (type != fs::file_type::directory) return false;
-        current /= part;
-        type = fs::symlink_status(current, ec).type();
-        if (ec) return false;
-        if (type == fs::file_type::symlink) {
-            current = fs::canonical(current, ec);
-            if (ec || !IsInside(current, canonicalRoot)) return false;
-            type = fs::status(current, ec).type();
+        if (current.empty() || current.back() != '/') current += '/';
+        current += part;
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0) return false;
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            const fs::path resolved = fs::canonical(current, ec);
+            if (ec || !IsInside(resolved, canonicalRoot)) return false;
+            type = fs::status(resolved, ec).type();
             if (ec) return false;
+            current = resolved.native();
+        } else if (S_ISDIR(st.st_mode)) {
+            type = fs::file_type::directory;
+        } else if (S_ISREG(st.st_mode)) {
+            type = fs::file_type::regular;
+        } else {
+            type = fs::file_type::unknown;  // neither a folder to go into nor a file to read
         }
     }
     return type == fs::file_type::regular;
