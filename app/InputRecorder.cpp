@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "ScriptParser.h"
 #include "engine/input/Input.h"
 
 namespace {
@@ -73,12 +74,12 @@ bool InputRecorder::Open(const std::filesystem::path& file, float dt, std::uint6
         }
     }
     std::fprintf(file_,
-                 "# recorded in the window at --dt %.9g --seed %llu, from the preferences kept in\n"
+                 "%s%.9g --seed %llu, from the preferences kept in\n"
                  "# THIS_FILE.prefs.json (none there: none saved); replay with a copy of them as the\n"
                  "# prefs.json of a home of its own, and the same --data:\n"
                  "# digit-runner --headless --dt %.9g --seed %llu --home HOME --script THIS_FILE\n",
-                 static_cast<double>(dt), static_cast<unsigned long long>(seed), static_cast<double>(dt),
-                 static_cast<unsigned long long>(seed));
+                 ScriptParser::kRecordingFirstLine, static_cast<double>(dt), static_cast<unsigned long long>(seed),
+                 static_cast<double>(dt), static_cast<unsigned long long>(seed));
     screen_ = screen;
     Line(0.0, "screen " + At(screen));
     return true;

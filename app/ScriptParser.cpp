@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -171,4 +172,15 @@ std::vector<ScriptCommand> ScriptParser::Parse(std::string_view text, const std:
         start = end + 1;
     }
     return commands;
+}
+
+std::optional<ScriptParser::Recorded> ScriptParser::RecordedAt(std::string_view text) {
+    const std::string_view prefix = kRecordingFirstLine;
+    if (text.substr(0, prefix.size()) != prefix) return std::nullopt;
+    const std::string line(text.substr(0, text.find('\n')));
+    Recorded recorded{};
+    unsigned long long seed = 0;
+    if (std::sscanf(line.c_str() + prefix.size(), "%f --seed %llu", &recorded.dt, &seed) != 2) return std::nullopt;
+    recorded.seed = seed;
+    return recorded;
 }

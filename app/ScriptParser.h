@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,4 +23,15 @@ class ScriptParser {
 public:
     static std::vector<ScriptCommand> ParseFile(const std::filesystem::path& file);
     static std::vector<ScriptCommand> Parse(std::string_view text, const std::string& fileName);
+
+    // A window's recording (--record) starts with this comment, followed by its frame time and
+    // seed: "# recorded in the window at --dt 0.0333333351 --seed 0, ...".
+    static constexpr const char* kRecordingFirstLine = "# recorded in the window at --dt ";
+    struct Recorded {
+        float dt;
+        std::uint64_t seed;
+    };
+    // The frame time and seed a recording was made at, read from that first line; nothing for
+    // a script written by hand.
+    static std::optional<Recorded> RecordedAt(std::string_view text);
 };

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <fstream>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -87,6 +88,21 @@ int main(int argc, char** argv) {
             script = ScriptParser::ParseFile(options.script);
         } catch (const ScriptError& error) {
             return Fail(kExitUsage, error.what());
+        }
+        // A recording replayed at another frame time or seed is another run, and would compare
+        // as a changed game: the replay says so rather than let it pass.
+        std::ifstream in(options.script);
+        std::string first;
+        std::getline(in, first);
+        const auto recorded = ScriptParser::RecordedAt(first);
+        if (options.headless && recorded && (recorded->dt != options.dt || recorded->seed != options.seed)) {
+            char text[320];
+            std::snprintf(text, sizeof text,
+                          "warning: the recording was made at --dt %.9g --seed %llu and is replayed at --dt %.9g "
+                          "--seed %llu: that is another run",
+                          static_cast<double>(recorded->dt), static_cast<unsigned long long>(recorded->seed),
+                          static_cast<double>(options.dt), static_cast<unsigned long long>(options.seed));
+            std::fprintf(stderr, "digit-runner: %s\n", text);
         }
     }
 

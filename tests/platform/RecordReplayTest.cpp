@@ -143,6 +143,7 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
                           Path("replay.jsonl")),
               0)
         << Read(dir_ / "err.txt");
+    EXPECT_EQ(Read(dir_ / "err.txt").find("another run"), std::string::npos) << Read(dir_ / "err.txt");
     const auto played = Story(dir_ / "window.jsonl");
     if (const std::string parted = FirstDifference(played, Story(dir_ / "replay.jsonl")); !parted.empty())
         ADD_FAILURE() << "the replay parts from the window's run at " << parted;
@@ -175,6 +176,14 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
               3);
     EXPECT_NE(Read(dir_ / "out.txt").find("first difference at line"), std::string::npos);
     EXPECT_NE(Read(dir_ / "out.txt").find("\"status\":\"Fail\""), std::string::npos);
+
+    // Replayed at another seed it is another run, and the replay says so.
+    std::filesystem::create_directories(dir_ / "other");
+    EXPECT_EQ(Run("", "--headless --seed 1 --until 0.1 --home " + Path("other") + " --script " + Path("replay.txt")), 0);
+    EXPECT_NE(Read(dir_ / "err.txt").find("warning: the recording was made at --dt 0.0333333351 --seed 0 and is "
+                                          "replayed at --dt 0.0333333351 --seed 1: that is another run"),
+              std::string::npos)
+        << Read(dir_ / "err.txt");
 }
 
 // A session that never ends (the game crashes, or is killed) keeps the input the game had when
