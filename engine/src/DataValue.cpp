@@ -144,7 +144,14 @@ std::vector<DataMember>& DataValue::Members() {
 }
 
 namespace {
-bool KeyBefore(const DataMember& member, std::string_view key) { return member.key < key; }
+// The order of std::string (bytes as unsigned), told by the first bytes where they differ, as
+// the keys of an object mostly do, without a call to compare the rest.
+bool KeyLess(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a.front() != b.front())
+        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front());
+    return a < b;
+}
+bool KeyBefore(const DataMember& member, std::string_view key) { return KeyLess(member.key, key); }
 }  // namespace
 
 const DataValue* DataValue::Find(std::string_view key) const {
@@ -177,7 +184,7 @@ void DataValue::Set(std::string key, DataValue value) {
 
 void DataValue::SortMembers() {
     auto& members = Members();
-    const auto before = [](const DataMember& a, const DataMember& b) { return a.key < b.key; };
+    const auto before = [](const DataMember& a, const DataMember& b) { return KeyLess(a.key, b.key); };
     // Most objects of a data file have a handful of members: their order is found among their
     // places (a byte each, a stable insertion sort), and then each member moves once, along
     // the cycles of that order; this takes no room for a merge as the stable sort does.
