@@ -101,7 +101,11 @@ private:
         Frame& top = Top();
         if (top.list) return &top.value->Items().emplace_back(std::forward<V>(value));
         top.keyTaken = true;
-        return &top.value->Members().emplace_back(DataMember{std::move(top.key), DataValue(std::forward<V>(value))}).value;
+        // Made empty in its place and filled, rather than made aside and moved in.
+        DataMember& member = top.value->Members().emplace_back();
+        member.key = std::move(top.key);
+        member.value = DataValue(std::forward<V>(value));
+        return &member.value;
     }
     template <class V>
     bool Put(V&& value) {
