@@ -35,11 +35,18 @@ constexpr std::uint64_t kNameSeed = 14695981039346656037ull;
 constexpr std::uint64_t kCheckSeed = 0x9e3779b97f4a7c15ull;
 
 struct Header {
-    char magic[4] = {'D', 'R', 'P', 'B'};
+    char magic[4] = {'D', 'R', 'P', '2'};
     std::uint32_t format = 0;  // the driver's binary format
     std::uint64_t check = 0;
     std::uint64_t length = 0;  // of the binary that follows
+    // Of the binary's own bytes: a driver need not check what it is given, and a changed blob
+    // must never reach one that does not.
+    std::uint64_t contents = 0;
 };
+
+std::uint64_t HashBytes(const char* bytes, std::size_t size) {
+    return Hash(kNameSeed, std::string_view(bytes, size), {});
+}
 
 std::string Text(const GLubyte* s) {
     return s ? reinterpret_cast<const char*>(s) : "";
@@ -91,6 +98,7 @@ bool ProgramCache::Load(GLuint program, std::string_view sources) const {
         return false;
     std::vector<char> binary(header.length);
     if (!in.read(binary.data(), static_cast<std::streamsize>(binary.size()))) return false;
+    if (HashBytes(binary.data(), binary.size()) != header.contents) return false;
     glProgramBinary(program, header.format, binary.data(), static_cast<GLsizei>(binary.size()));
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -125,6 +133,7 @@ void ProgramCache::Save(GLuint program, std::string_view sources) const {
     header.format = format;
     header.check = Hash(kCheckSeed, driver_, sources);
     header.length = static_cast<std::uint64_t>(written);
+    header.contents = HashBytes(binary.data(), static_cast<std::size_t>(written));
 
     const std::filesystem::path file = FileOf(sources);
     std::filesystem::path temporary = file;
