@@ -135,7 +135,7 @@ TEST_F(UITemplateTest, RestartWithOrWithoutTheMenu) {
         const char* panel;
     };
     const Case cases[] = {
-        {"UI/Fail/RestartButton", false, "UI/MainMenu"},
+        {"UI/Fail/Card/RestartButton", false, "UI/MainMenu"},
         {"UI/Pause/Card/RestartButton", true, "UI/Gameplay"},
     };
     for (const Case& c : cases) {
