@@ -2,10 +2,15 @@
 // it may refer to any of them: as a data asset, as an object template copied into a scene (as a
 // level build does), and as a scene that is loaded and started (its creation callbacks run).
 // Bad content must end in a DataError naming the file; anything else escaping is a finding, and
-// so is a crash, a hang or a memory blow-up.
+// so is a crash, a hang or a memory blow-up. And the text the reader hands the JSON parser, with
+// the whitespace between tokens taken out, must read as the input does: accepted or refused
+// alike, and the same document when accepted.
+#include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "DataFileReader.h"
 #include "FuzzFiles.h"
 #include "engine/DataError.h"
 #include "engine/Engine.h"
@@ -25,6 +30,12 @@ void Refused(Load&& load) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string compact = engine::DataFileReader::WithoutSpaceBetweenTokens(text);
+    const bool accepted = nlohmann::json::accept(text);
+    if (nlohmann::json::accept(compact) != accepted) std::abort();
+    if (accepted && nlohmann::json::parse(text) != nlohmann::json::parse(compact)) std::abort();
+
     fuzz::WriteInput("root/Fuzz/Input.json", data, size);
     fuzz::WriteInput("root/Scenes/Fuzz.json", data, size);
     engine::EngineConfig config;

@@ -188,6 +188,8 @@ std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte) {
 }
 std::size_t FirstMarked(std::uint64_t marks) { return static_cast<std::size_t>(std::countr_zero(marks)) / 8; }
 
+}  // namespace
+
 // The text with the whitespace between its tokens taken out, for the parser to read. The JSON
 // lexer pays for each character it reads (it counts lines and columns and keeps a copy of the
 // token for its messages), and the data files are more than half indentation. Strings are
@@ -195,7 +197,7 @@ std::size_t FirstMarked(std::uint64_t marks) { return static_cast<std::size_t>(s
 // stands between two characters that would otherwise read as one token ("1 2", "tru e") and
 // at the very start (where a byte order mark may follow), so the parser reads the same tokens
 // as in the file and accepts or refuses it alike.
-std::string WithoutSpaceBetweenTokens(const std::string& text) {
+std::string DataFileReader::WithoutSpaceBetweenTokens(const std::string& text) {
     std::string out(text.size(), '\0');
     char* const begin = out.data();
     char* o = begin;  // never ahead of p's place in the text, so a word written at o fits
@@ -250,6 +252,8 @@ std::string WithoutSpaceBetweenTokens(const std::string& text) {
     out.resize(static_cast<std::size_t>(o - begin));
     return out;
 }
+
+namespace {
 
 bool ParseInto(Builder& builder, const std::string& text) {
     return nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true);

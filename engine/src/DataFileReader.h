@@ -21,6 +21,10 @@ public:
     static constexpr int kMaxDepth = 512;
 
     static DataValue Parse(const std::string& text, const std::string& displayFile);
+
+    // What Parse gives the JSON parser first: the text without the whitespace between its
+    // tokens, which the parser must read exactly as the text (the data fuzz target holds it).
+    static std::string WithoutSpaceBetweenTokens(const std::string& text);
 };
 
 }  // namespace engine
