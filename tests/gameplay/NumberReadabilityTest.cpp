@@ -179,6 +179,49 @@ TEST_F(NumberReadabilityTest, EveryShippedBossAndThePlayerReadRightWayRoundAbove
     }
 }
 
+// The relative luminance of a colour as the screen shows it, from 0 (black) to 1 (white).
+float Luminance(const glm::vec3& colour) {
+    auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
+}
+
+// The player runs its white number through the finish's arch and on to the kick's: no part of
+// either may be so pale that the digits in front of it are lost (posts and squares in white
+// were), in every shipped level. Three to one is the least contrast a shape wants to be seen.
+TEST_F(NumberReadabilityTest, TheFinishArchesStandOutBehindThePlayersDigits) {
+    auto& levels = Ostrale::Core::Level::LevelBrain::Require();
+    const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
+    for (std::size_t level = 0; level < count; ++level) {
+        CharacterScript& player = CharacterScript::Require();
+        std::vector<engine::MeshDrawer*> drawers;
+        player.object().FindComponentsInChildren(drawers, true);
+        const auto shown = std::find_if(drawers.begin(), drawers.end(),
+                                        [](const engine::MeshDrawer* d) { return d->mesh.starts_with("digit_"); });
+        ASSERT_NE(shown, drawers.end());
+        // A digit with no material is drawn white.
+        const glm::vec3 digit = (*shown)->material ? glm::vec3((*shown)->material->GetColor("_Color")) : glm::vec3(1.0f);
+        ASSERT_NE(player.finishPoint, nullptr);
+        ASSERT_NE(player.finishPoint->parent(), nullptr);
+        std::vector<engine::ModelDrawer*> arches;
+        player.finishPoint->parent()->FindComponentsInChildren(arches, true);
+        ASSERT_FALSE(arches.empty());
+        for (const engine::ModelDrawer* arch : arches) {
+            const engine::ModelData model =
+                engine::ModelData::Load(std::filesystem::path(DR_ASSETS_DIR) / (arch->model + ".gltf"));
+            for (const engine::ModelPart& part : model.parts) {
+                const glm::vec3 colour = glm::vec3(part.baseColor) * glm::vec3(arch->color);
+                const float lighter = std::max(Luminance(digit), Luminance(colour));
+                const float darker = std::min(Luminance(digit), Luminance(colour));
+                EXPECT_GE((lighter + 0.05f) / (darker + 0.05f), 3.0f)
+                    << "level index " << level << ": " << arch->object().Path() << "'s " << part.mesh << " ("
+                    << colour.r << ", " << colour.g << ", " << colour.b << ") behind the player's digits";
+            }
+        }
+        levels.LoadNextLevel();
+        Frames(30);
+    }
+}
+
 TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround) {
     CharacterScript& player = CharacterScript::Require();
     for (int number : {12, 305, 4096}) {

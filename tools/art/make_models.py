@@ -154,6 +154,7 @@ def write_gltf(path, parts):
 
 
 WHITE = (1, 1, 1, 1)
+KERB_RED = (0.86, 0.16, 0.18, 1)
 
 
 def gate():
@@ -172,7 +173,9 @@ def finish_arch():
     for i in range(14):
         for j in range(2):
             (dark if (i + j) % 2 else light).box((-3.5 + 0.5 * i + 0.25, 4.7 + 0.25 * j, 0), (0.5, 0.25, 0.3))
-    return [(posts, (0.95, 0.95, 0.98, 1)), (dark, (0.08, 0.08, 0.1, 1)), (light, (1, 1, 1, 1))]
+    # The player's white digits pass in front of both: posts and squares in the kerbs' red, not
+    # white, keep the number readable against them.
+    return [(posts, KERB_RED), (dark, (0.08, 0.08, 0.1, 1)), (light, KERB_RED)]
 
 
 def divide_sign():
@@ -227,7 +230,7 @@ def track_section():
         white.box((side * 2.86, 0.005, 0), (0.1, 0.01, 10.0))
     for z in (-2.5, 2.5):
         white.box((0, 0.005, z), (0.14, 0.01, 2.5))
-    return [(red, (0.86, 0.16, 0.18, 1)), (white, (0.97, 0.97, 0.97, 1))]
+    return [(red, KERB_RED), (white, (0.97, 0.97, 0.97, 1))]
 
 
 MODELS = {
