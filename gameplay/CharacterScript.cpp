@@ -8,6 +8,7 @@
 #include "core/level/LevelBrain.h"
 #include "core/states/GamePlayState.h"
 #include "engine/camera/CameraNoise.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "fight/EnemiesScript.h"
@@ -282,8 +283,31 @@ void CharacterScript::OnFinishGate() {
         .WithEase(engine::Ease::OutSine)
         .OnFinish([this] { OnFightStart(); });
     CheckMyNumber();
+    FrameFight();
     SetActive(camera1, false);
     SetActive(camera2, true);
+}
+
+void CharacterScript::FrameFight() {
+    engine::VirtualCamera* camera = camera2 ? camera2->FindComponent<engine::VirtualCamera>() : nullptr;
+    if (!camera) return;
+    if (!fightLookAtKept_) {
+        fightLookAt_ = camera->lookAtOffset;
+        fightLookAtKept_ = true;
+    }
+    glm::vec3 look = fightLookAt_;
+    std::array<int, kRows> digits{};
+    const glm::vec3 from = camera->followOffset;
+    // The camera looks from behind the player at a point ahead of it: the view's axis crosses
+    // the player's depth a fraction `along` of the way to that point, and crosses the player's
+    // x there when the point lies at `centred`. The number's right end is the nearer and looms
+    // larger, so two thirds of that turn leaves it as much room at the right as at the left.
+    if (UnitsFirst(Number(), digits) >= kRows && from.z < 0.0f && look.z > 0.0f) {
+        const float along = -from.z / (look.z - from.z);
+        const float centred = from.x * (1.0f - 1.0f / along);
+        look.x += (centred - look.x) * (2.0f / 3.0f);
+    }
+    camera->lookAtOffset = look;
 }
 
 void CharacterScript::OnFightStart() {

@@ -67,6 +67,12 @@ public:
     void SetCanAttack(bool isCanAttack);
     void TakeHit();
     void CheckMyNumberForFigth();
+    // Aims the fight camera for the number the player brings to the finish. Its three-quarter
+    // view stands the player left of the screen's centre, beside the boss; a four-digit number
+    // with its gloves is nearly as wide as the screen, so for one the camera looks along the
+    // player's number instead, which centres it. Called at the finish gate, before the camera
+    // blends in, so the fight's view never jumps as blows shorten the number.
+    void FrameFight();
 
     // The player's number: the NumberScript on the player's own object (0 when it has none).
     std::int32_t Number() const;
@@ -123,4 +129,6 @@ private:
     bool subscribed_ = false;
     bool lossReported_ = false;
     bool glovesOn_ = false;  // the fight has begun: the outer gloves follow the digits shown
+    glm::vec3 fightLookAt_{0.0f};  // the fight camera's own lookAtOffset, kept on first framing
+    bool fightLookAtKept_ = false;
 };

@@ -300,6 +300,7 @@ TEST_F(NumberReadabilityTest, TheFightCameraShowsBothWholeNumbersApart) {
             SCOPED_TRACE("level index " + std::to_string(level) + ", player number " + std::to_string(number));
             player.SetNumber(number);
             player.CheckMyNumber();
+            player.FrameFight();  // as the finish gate aims the camera for the number it meets
             Frames(10);
             // Gates grow the number up to 1.4 times its size by 300, and it keeps that size above.
             player.childCharacter->SetLocalScale(glm::vec3(1.4f));
@@ -402,8 +403,8 @@ TEST_F(NumberReadabilityTest, TheBossesGlovesStandClearOfItsNumber) {
 // The player boxes with one pair of gloves, beside its number: from the fight's start, and as
 // blows change how many digits it has, only the outer two show, and neither covers a glyph as
 // the fight camera sees it, standing or at the height of a punch (the inner gloves of every
-// digit sat in the gaps between digits, over their tops), and the gloves of a number below
-// 1,000 stay on the screen.
+// digit sat in the gaps between digits, over their tops), and the gloves stay on the screen,
+// those of a four-digit number too (at its full size it is nearly as wide as the screen).
 TEST_F(NumberReadabilityTest, ThePlayersGlovesStandClearOfItsNumber) {
     const engine::ModelData glove = engine::ModelData::Load(std::filesystem::path(DR_ASSETS_DIR) / "Models/Glove.gltf");
     Ostrale::Core::Level::LevelBrain::Require().StartLevel();
@@ -414,9 +415,10 @@ TEST_F(NumberReadabilityTest, ThePlayersGlovesStandClearOfItsNumber) {
     ASSERT_TRUE(player._isFinish) << "the fight did not begin";
     const auto* fight = player.camera2 ? player.camera2->FindComponent<engine::VirtualCamera>() : nullptr;
     ASSERT_NE(fight, nullptr);
-    const Eye eye = FromCamera(*fight, *engine_->System<engine::CameraSystem>().mainCamera());
     for (int number : {5261, 355, 42, 7, 80}) {
         player.SetNumber(number);
+        player.FrameFight();  // as if the player had come to the finish with it
+        const Eye eye = FromCamera(*fight, *engine_->System<engine::CameraSystem>().mainCamera());
         player.CheckMyNumberForFigth();
         player.childCharacter->SetLocalScale(glm::vec3(number >= 300 ? 1.4f : 1.0f));
         for (const bool punching : {false, true}) {
@@ -443,12 +445,8 @@ TEST_F(NumberReadabilityTest, ThePlayersGlovesStandClearOfItsNumber) {
             ASSERT_EQ(gloves.size(), 2u);
             for (const engine::SceneObject* handle : gloves) {
                 const ScreenBox box = ModelOnScreen(eye, glove, *handle);
-                // A four-digit number at its full size fills the screen's width: its gloves may
-                // reach past the edges.
-                if (number < 1000) {
-                    EXPECT_TRUE(box.low.x >= -1.0f && box.high.x <= 1.0f)
-                        << handle->Path() << " spans " << box.low.x << " to " << box.high.x;
-                }
+                EXPECT_TRUE(box.low.x >= -1.0f && box.high.x <= 1.0f)
+                    << handle->Path() << " spans " << box.low.x << " to " << box.high.x;
                 for (const ShownDigit& d : digits) {
                     const ScreenBox glyph = GlyphOnScreen(eye, d);
                     EXPECT_TRUE(Apart(box, glyph)) << handle->Path() << " (" << box.low.x << ", " << box.low.y
