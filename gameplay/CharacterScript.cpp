@@ -142,16 +142,27 @@ void CharacterScript::CheckMyNumber() {
     Play(turnParticle);
     Play(ReSpawnExpolosion);
     Play(upgradeParicle);
-    if (childCharacter) tweens.TurnTo(*childCharacter, rotateVector, 0.25f, engine::RotationMode::Beyond360);
+    // Each digit turns about its own middle, every row alike (a row the new number brings in
+    // turns with the rest): a long number turned as one piece swung its ends towards the
+    // camera, past the screen's sides.
+    for (int row = 0; row < kRows; ++row)
+        if (const ObjectHandle& rowObject = RowObject(row))
+            tweens.TurnLocalTo(*rowObject, rotateVector, 0.25f, engine::RotationMode::Beyond360);
     tweens.NewSequence(*this).ThenWait(0.1f).OnFinish([this, captured] {
-        if (childCharacter) childCharacter->SetLocalEulerAngles(glm::vec3(0.0f));
+        ResetTurn();
         ShowDigits(captured, false);
     });
 }
 
+void CharacterScript::ResetTurn() {
+    if (childCharacter) childCharacter->SetLocalEulerAngles(glm::vec3(0.0f));
+    for (int row = 0; row < kRows; ++row)
+        if (const ObjectHandle& rowObject = RowObject(row)) rowObject->SetLocalEulerAngles(glm::vec3(0.0f));
+}
+
 void CharacterScript::CheckMyNumberForFigth() {
     const std::int32_t number = Number();
-    if (childCharacter) childCharacter->SetLocalEulerAngles(glm::vec3(0.0f));
+    ResetTurn();
     if (number <= 0) return;
     ShowDigits(number, true);
 }

@@ -97,6 +97,8 @@ private:
     void LoadUpgradeState();
 
     void SetNumberScale();
+    // The number faces the camera again: the display turn's rows and the body unturned.
+    void ResetTurn();
     // Rows, indices and positions for a number of one to four digits; false otherwise.
     bool ShowDigits(std::int32_t number, bool forFight);
     // The loss goes to the fail report once per run, however many refreshes or blows find it.

@@ -1,5 +1,8 @@
 #include "gameplay/GameFeedback.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/states/LevelFailedState.h"
 #include "core/states/LevelSuccessState.h"
 #include "engine/Engine.h"
@@ -98,16 +101,22 @@ void GameFeedback::OnKnockOut(const engine::SceneObject& boss) {
 }
 
 // The digits sit under a "Bounce" object of the player's body, which only this squashes: the
-// body's own scale belongs to the number's size.
+// body's own scale belongs to the number's size. The longer the number, the less it widens: a
+// four-digit one, nearly as wide as the screen in the side lanes, only squashes down (spread
+// by the whole squash, its ends reached past the screen's sides).
 void GameFeedback::Bounce() {
     CharacterScript* player = CharacterScript::Instance();
     engine::SceneObject* body = player ? player->childCharacter.Get() : nullptr;
     engine::SceneObject* bounce = body ? body->FindChild("Bounce") : nullptr;
     if (!bounce) return;
+    std::array<int, DigitRows::kRows> digits{};
+    const int count = std::clamp(DigitRows::UnitsFirst(player->Number(), digits), 1, DigitRows::kRows);
+    glm::vec3 squash = bounceSquash;
+    squash.x = 1.0f + (squash.x - 1.0f) * static_cast<float>(DigitRows::kRows - count) / (DigitRows::kRows - 1);
     engine::TweenSystem& tweens = engine::Tweens(engine());
     bounce->SetLocalScale(glm::vec3(1.0f));
     tweens.NewSequence(*bounce)
-        .Then(tweens.ScaleLocalTo(*bounce, bounceSquash, bounceSeconds * 0.35f).WithEase(engine::Ease::OutQuad))
+        .Then(tweens.ScaleLocalTo(*bounce, squash, bounceSeconds * 0.35f).WithEase(engine::Ease::OutQuad))
         .Then(tweens.ScaleLocalTo(*bounce, glm::vec3(1.0f), bounceSeconds * 0.65f).WithEase(engine::Ease::OutCubic));
 }
 

@@ -40,6 +40,7 @@ struct ShownDigit {
     float bottom;         // lowest point of the glyph, which is one unit tall about its centre
     glm::vec3 readingFace;  // where the glyph's front faces
     glm::vec3 scale;
+    glm::quat rotation;  // the glyph's block turns with it
 };
 
 // Every digit model drawn under `root`, wherever the display code keeps it.
@@ -49,7 +50,7 @@ void CollectDigits(const engine::SceneObject& object, std::vector<ShownDigit>& o
         drawer && drawer->mesh.size() == 7 && drawer->mesh.starts_with("digit_")) {
         const float height = object.lossyScale().y;
         out.push_back({drawer->mesh[6], object.position(), object.position().y - 0.5f * height,
-                       object.rotation() * glm::vec3(0.0f, 0.0f, -1.0f), object.lossyScale()});
+                       object.rotation() * glm::vec3(0.0f, 0.0f, -1.0f), object.lossyScale(), object.rotation()});
     }
     for (const engine::SceneObject* child : object.children()) CollectDigits(*child, out);
 }
@@ -90,7 +91,7 @@ ScreenBox GlyphOnScreen(const Eye& eye, const ShownDigit& d) {
     for (const float x : {-1.0f, 1.0f})
         for (const float y : {-1.0f, 1.0f})
             for (const float z : {-1.0f, 1.0f}) {
-                const glm::vec3 at = OnScreen(eye, d.position + glm::vec3(x, y, z) * half);
+                const glm::vec3 at = OnScreen(eye, d.position + d.rotation * (glm::vec3(x, y, z) * half));
                 box.low = glm::min(box.low, glm::vec2(at));
                 box.high = glm::max(box.high, glm::vec2(at));
                 box.nearest = std::min(box.nearest, at.z);
@@ -235,7 +236,9 @@ TEST_F(NumberReadabilityTest, LongNumbersOfThePlayerStayInOrderAndAboveTheGround
 
 // While it runs the player's number stands whole on the screen in every lane, however the
 // gates have grown it: a gate that makes it four digits long must not push its ends past the
-// screen's sides (the number grows up to 1.4 times its size by 300 and keeps that size above).
+// screen's sides (the number grows up to 1.4 times its size by 300 and keeps that size above),
+// nor, frame by frame, the gate's squash and display turn (a four-digit number spread by the
+// whole squash and turned as one piece reached 1.3 times the screen's half-width).
 TEST_F(NumberReadabilityTest, TheRunCameraShowsThePlayersWholeNumberInEveryLane) {
     Ostrale::Core::Level::LevelBrain::Require().StartLevel();
     Frames(2);
@@ -275,10 +278,10 @@ TEST_F(NumberReadabilityTest, TheRunCameraShowsThePlayersWholeNumberInEveryLane)
             player.OnContactEnter(contact);
             shown = player.Number();
             ASSERT_EQ(shown, number);
-            // Once the gate's display turn is over (the quarter-second spin swings the ends of
-            // a long number out for a few frames, as a spin does).
-            Frames(10);
-            expectOnScreen("after the turn");
+            for (int frame = 0; frame < 10; ++frame) {
+                Frames(1);
+                expectOnScreen("frame " + std::to_string(frame) + " of the turn");
+            }
         }
     }
 }
