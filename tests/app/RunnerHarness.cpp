@@ -1,5 +1,7 @@
 #include "RunnerHarness.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +30,26 @@ bool Has(const std::vector<std::string>& arguments, const std::string& option) {
 }
 
 }  // namespace
+
+extern char** environ;
+
+pid_t SpawnRunner(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    std::vector<char*> argv{const_cast<char*>(DR_RUNNER_PATH)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> variables;
+    for (const std::string& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
+    for (char** variable = environ; *variable; ++variable) variables.push_back(*variable);
+    variables.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, DR_RUNNER_PATH, &files, nullptr, argv.data(), variables.data());
+    posix_spawn_file_actions_destroy(&files);
+    return error == 0 ? pid : -1;
+}
 
 std::vector<nlohmann::json> RunResult::Kind(const std::string& kind) const {
     std::vector<nlohmann::json> records;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -24,6 +25,11 @@ struct RunResult {
     // OnLevelInitialized", "state entered MainMenuState", "analytics Start Level_1", "prefs save".
     std::vector<std::string> Story() const;
 };
+
+// Starts the built runner with `arguments` and returns at once, its output thrown away, with
+// `environment` ("NAME=value" each) set before the test's own; -1 when it could not start.
+// For tests that stop it midway (waitpid, kill) rather than wait for it.
+pid_t SpawnRunner(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
 
 // Runs the runner as a subprocess with a fresh home directory per test, so runs never share
 // or touch a real player's progress.

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -12,8 +10,6 @@
 #include <thread>
 
 #include "RunnerHarness.h"
-
-extern char** environ;
 
 // The game killed at random moments while it saves, again and again: the preferences file it
 // leaves is always one whole file that some save wrote (or the one before), and no temporary
@@ -25,21 +21,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStartCoins = 2000000000;
 constexpr int kFirstPrice = 30;
 constexpr int kPriceStep = 5;
-
-pid_t Spawn(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(DR_RUNNER_PATH));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, DR_RUNNER_PATH, &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    return error == 0 ? pid : -1;
-}
 
 int Wait(pid_t pid) {
     int status = 0;
@@ -87,7 +68,7 @@ TEST_F(RunnerTest, AGameKilledWhileSavingLeavesTheOldOrTheNewFileAndNoTemporaryO
     StorePrefs({{"myCoin", kStartCoins}});
     // One whole run shows how long the saving lasts, so kills can fall anywhere in it.
     const Clock::time_point begun = Clock::now();
-    ASSERT_EQ(Wait(Spawn(run)), 0);
+    ASSERT_EQ(Wait(SpawnRunner(run)), 0);
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begun);
     ASSERT_EQ(PurchasesIn(ReadText(prefs)), 300);
 
@@ -98,7 +79,7 @@ TEST_F(RunnerTest, AGameKilledWhileSavingLeavesTheOldOrTheNewFileAndNoTemporaryO
     constexpr int kMinimumKills = 10;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
     for (; kills < 60 && (kills < kMinimumKills || Clock::now() < deadline); ++kills) {
-        const pid_t pid = Spawn(run);
+        const pid_t pid = SpawnRunner(run);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         kill(pid, SIGKILL);
@@ -111,7 +92,7 @@ TEST_F(RunnerTest, AGameKilledWhileSavingLeavesTheOldOrTheNewFileAndNoTemporaryO
 
         // The next start: the store loads the file as it is and clears the leftover away.
         const std::vector<std::string> start{"--headless", "--home", home().string(), "--until", "0"};
-        ASSERT_EQ(Wait(Spawn(start)), 0);
+        ASSERT_EQ(Wait(SpawnRunner(start)), 0);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << "kill " << kills;
         EXPECT_FALSE(std::filesystem::exists(home() / "prefs.json.corrupt")) << "kill " << kills;
         EXPECT_EQ(PurchasesIn(ReadText(prefs)), purchases);

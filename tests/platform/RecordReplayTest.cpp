@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -17,8 +15,7 @@
 #include <vector>
 
 #include "TestDirectory.h"
-
-extern char** environ;
+#include "app/RunnerHarness.h"
 
 // A session played in the window with --record is replayed headless to the same run: the same
 // states, level events, analytics and coins; --verify-trace says so, or shows where they part.
@@ -191,21 +188,11 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
 // its recording shows the drag's press, and what it left replays.
 TEST_F(RecordReplayTest, ASessionKilledMidwayKeepsTheInputItHadAndReplays) {
     std::ofstream(dir_ / "window.txt") << "1.5 tap 360 640\n1.6 drag -192 0.4\n20 quit\n";
-    const std::string runner = DR_RUNNER_PATH, home = (dir_ / "window").string(),
-                      script = (dir_ / "window.txt").string(), session = (dir_ / "session.txt").string();
-    std::vector<char*> argv{const_cast<char*>(runner.c_str()), const_cast<char*>("--home"), const_cast<char*>(home.c_str()),
-                            const_cast<char*>("--script"), const_cast<char*>(script.c_str()),
-                            const_cast<char*>("--record"), const_cast<char*>(session.c_str()), nullptr};
-    std::vector<char*> environment{const_cast<char*>("SDL_VIDEODRIVER=offscreen"), const_cast<char*>("SDL_AUDIODRIVER=dummy")};
-    for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
-    environment.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, runner.c_str(), &files, nullptr, argv.data(), environment.data()), 0);
-    posix_spawn_file_actions_destroy(&files);
+    const std::string session = (dir_ / "session.txt").string();
+    const pid_t pid = SpawnRunner({"--home", (dir_ / "window").string(), "--script", (dir_ / "window.txt").string(),
+                                   "--record", session},
+                                  {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_GT(pid, 0);
     // The window runs at real time, so the press comes about 1.6 s in and the quit at 20 s: a
     // recording that keeps its lines back until the end shows nothing before the window is gone.
     int status = 0;
