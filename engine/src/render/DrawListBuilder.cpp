@@ -329,10 +329,8 @@ void DrawListBuilder::WarnOnce(const std::string& what, const std::string& messa
 
 int DrawListBuilder::Resolve(const MeshDrawer& drawer) {
     auto& resolved = drawer.resolved_;
-    if (resolved.registry == meshes_->serial() && resolved.name == drawer.mesh) return resolved.id;
-    resolved.registry = meshes_->serial();
-    resolved.name = drawer.mesh;
-    resolved.id = meshes_->Find(drawer.mesh);
+    if (resolved.Holds(meshes_->serial(), drawer.mesh)) return resolved.id;
+    resolved.Keep(meshes_->serial(), drawer.mesh, meshes_->Find(drawer.mesh));
     if (resolved.id < 0)
         WarnOnce("mesh " + drawer.mesh, "[Renderer] no mesh named '" + drawer.mesh + "' (object '" +
                                             drawer.object().Path() + "'); a box of its bounds is drawn instead");
@@ -446,13 +444,13 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, DrawList& out) {
     const int mesh = Resolve(drawer);
     const SceneObject& object = drawer.object();
     const glm::mat4& world = object.LocalToWorld();
-    auto& kept = drawer.resolved_;
+    auto& kept = drawer.box_;
     if (mesh >= 0) {
         // A still body keeps its box: culling it costs one test and no matrix work.
-        if (kept.boxStamp != object.worldStamp() || kept.boxMesh != mesh) {
+        if (!kept.Holds(object.worldStamp(), mesh)) {
             WorldBox(world, meshes_->bounds(mesh), kept.center, kept.extents);
-            kept.boxStamp = object.worldStamp();
-            kept.boxMesh = mesh;
+            kept.stamp = object.worldStamp();
+            kept.of = mesh;
         }
         if (!Visible(kept.center, kept.extents)) {
             ++out.culled;
@@ -496,21 +494,19 @@ void DrawListBuilder::AddMesh(const MeshDrawer& drawer, DrawList& out) {
 
 void DrawListBuilder::AddModel(const ModelDrawer& drawer, DrawList& out) {
     auto& resolved = drawer.resolved_;
-    if (resolved.registry != meshes_->serial() || resolved.name != drawer.model) {
-        resolved.registry = meshes_->serial();
-        resolved.name = drawer.model;
-        resolved.id = LoadModel(drawer.model, &drawer.object());
-    }
+    if (!resolved.Holds(meshes_->serial(), drawer.model))
+        resolved.Keep(meshes_->serial(), drawer.model, LoadModel(drawer.model, &drawer.object()));
     if (resolved.id < 0) return;
     const SceneObject& object = drawer.object();
     const glm::mat4& world = object.LocalToWorld();
     const auto& parts = meshes_->parts(resolved.id);
-    if (resolved.boxStamp != object.worldStamp() || resolved.boxModel != resolved.id) {
-        WorldBox(world, meshes_->modelBounds(resolved.id), resolved.center, resolved.extents);
-        resolved.boxStamp = object.worldStamp();
-        resolved.boxModel = resolved.id;
+    auto& box = drawer.box_;
+    if (!box.Holds(object.worldStamp(), resolved.id)) {
+        WorldBox(world, meshes_->modelBounds(resolved.id), box.center, box.extents);
+        box.stamp = object.worldStamp();
+        box.of = resolved.id;
     }
-    if (!Visible(resolved.center, resolved.extents)) {
+    if (!Visible(box.center, box.extents)) {
         out.culled += static_cast<std::uint32_t>(parts.size());
         return;
     }
@@ -612,11 +608,9 @@ void DrawListBuilder::MakeParticleRoom(const ParticleEmitter& emitter, std::vect
 
 int DrawListBuilder::TextureOf(const ParticleEmitter& emitter) {
     auto& resolved = emitter.resolved_;
-    if (resolved.registry != meshes_->serial() || resolved.name != emitter.texture) {
-        resolved.registry = meshes_->serial();
-        resolved.name = emitter.texture;
-        resolved.id = emitter.texture.empty() ? -1 : LoadTexture(emitter.texture, &emitter.object());
-    }
+    if (!resolved.Holds(meshes_->serial(), emitter.texture))
+        resolved.Keep(meshes_->serial(), emitter.texture,
+                      emitter.texture.empty() ? -1 : LoadTexture(emitter.texture, &emitter.object()));
     return resolved.id;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/particles/Particle.h"
 #include "engine/particles/ParticleBurst.h"
+#include "engine/render/ResolvedResource.h"
 
 namespace engine {
 
@@ -94,15 +95,7 @@ private:
 
     friend class DrawListBuilder;
     // The renderer's id for `texture`, with the name and the registry it was found in.
-    struct ResolvedTexture {
-        // Room for the name made with the emitter, so that the first draw of a copy made in
-        // the middle of play (the reward's coins) copies the picture's name without allocating.
-        ResolvedTexture() { name.reserve(64); }
-        std::uint64_t registry = 0;
-        std::string name;
-        int id = -1;
-    };
-    mutable ResolvedTexture resolved_;
+    mutable ResolvedResource resolved_;
 };
 
 }  // namespace engine

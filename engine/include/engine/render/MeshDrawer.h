@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/physics/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/ResolvedResource.h"
 
 namespace engine {
 
@@ -27,21 +28,9 @@ public:
 
 private:
     friend class DrawListBuilder;
-    // The renderer's id for `mesh`, kept with the name and the registry it was found in, so
-    // the name is looked up once and again only when it changes.
-    struct ResolvedMesh {
-        // Room for the name made with the drawer, so that its first draw (a drawer switched on
-        // in the middle of play) copies the name without allocating.
-        ResolvedMesh() { name.reserve(64); }
-        std::uint64_t registry = 0;  // the registry's serial
-        std::string name;
-        int id = -1;
-        // The world box culling tests, kept while the object's world stamp and the mesh stay.
-        std::uint64_t boxStamp = ~std::uint64_t{0};
-        int boxMesh = -1;
-        glm::vec3 center{0.0f}, extents{0.0f};
-    };
-    mutable ResolvedMesh resolved_;
+    // The renderer's id for `mesh`, and the world box culling last found for it.
+    mutable ResolvedResource resolved_;
+    mutable KeptWorldBox box_;
 };
 
 }  // namespace engine

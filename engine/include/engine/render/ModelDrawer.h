@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/render/ResolvedResource.h"
 
 namespace engine {
 
@@ -21,21 +21,10 @@ public:
 
 private:
     friend class DrawListBuilder;
-    // The renderer's id for `model`, kept with the name and registry it was found for.
-    struct ResolvedModel {
-        // Room for the name made with the drawer, so that its first draw (a drawer switched on
-        // in the middle of play) copies the name without allocating.
-        ResolvedModel() { name.reserve(64); }
-        std::uint64_t registry = 0;  // the registry's serial
-        std::string name;
-        int id = -1;
-        // The world box around every part, kept while the object's world stamp and the model
-        // stay: a model wholly out of view is dropped with one test.
-        std::uint64_t boxStamp = ~std::uint64_t{0};
-        int boxModel = -1;
-        glm::vec3 center{0.0f}, extents{0.0f};
-    };
-    mutable ResolvedModel resolved_;
+    // The renderer's id for `model`, and the world box around every part last found for it:
+    // a model wholly out of view is dropped with one test.
+    mutable ResolvedResource resolved_;
+    mutable KeptWorldBox box_;
 };
 
 }  // namespace engine
