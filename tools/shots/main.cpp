@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,8 +61,10 @@ std::string LossLabel(const RouteOutcome& worst) {
     return "worst: " + std::to_string(worst.finishNumber) + " loses the fight";
 }
 
+constexpr const char* kUsage = "usage: digit-shots OUT_FOLDER [--size WxH] [--script FILE --at SECONDS,...]\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: digit-shots OUT_FOLDER [--size WxH] [--script FILE --at SECONDS,...]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -75,7 +78,14 @@ void WriteList(const fs::path& out, const std::vector<std::string>& lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    // An option where the folder belongs is a mistake, not a folder named "--size" to fill.
+    if (argc < 2 || argv[1][0] == '-') return Usage();
     const fs::path out = argv[1];
     engine::platform::WindowSettings windowSettings;
     std::string scriptFile;
