@@ -20,6 +20,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/ModelData.h"
 #include "engine/render/ModelDrawer.h"
@@ -186,10 +187,18 @@ float Luminance(const glm::vec3& colour) {
     return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
 }
 
-// The player runs its white number through the finish's arch and on to the kick's: no part of
-// either may be so pale that the digits in front of it are lost (posts and squares in white
-// were), in every shipped level. Three to one is the least contrast a shape wants to be seen.
-TEST_F(NumberReadabilityTest, TheFinishArchesStandOutBehindThePlayersDigits) {
+float Contrast(const glm::vec3& a, const glm::vec3& b) {
+    const float lighter = std::max(Luminance(a), Luminance(b));
+    const float darker = std::min(Luminance(a), Luminance(b));
+    return (lighter + 0.05f) / (darker + 0.05f);
+}
+
+// The player runs its white number through the finish's arch and on to the kick's, over the
+// chequered line on the ground: no part of them may be so pale that the digits in front of it
+// are lost (posts, banner squares and the line's squares in white were), in every shipped
+// level, the line's squares also under the light that runs across them. Three to one is the
+// least contrast a shape wants to be seen.
+TEST_F(NumberReadabilityTest, TheFinishStandsOutBehindThePlayersDigits) {
     auto& levels = Ostrale::Core::Level::LevelBrain::Require();
     const std::size_t count = GlobalSettingsHolder::LevelSettings()->Levels.size();
     for (std::size_t level = 0; level < count; ++level) {
@@ -211,13 +220,30 @@ TEST_F(NumberReadabilityTest, TheFinishArchesStandOutBehindThePlayersDigits) {
                 engine::ModelData::Load(std::filesystem::path(DR_ASSETS_DIR) / (arch->model + ".gltf"));
             for (const engine::ModelPart& part : model.parts) {
                 const glm::vec3 colour = glm::vec3(part.baseColor) * glm::vec3(arch->color);
-                const float lighter = std::max(Luminance(digit), Luminance(colour));
-                const float darker = std::min(Luminance(digit), Luminance(colour));
-                EXPECT_GE((lighter + 0.05f) / (darker + 0.05f), 3.0f)
+                EXPECT_GE(Contrast(digit, colour), 3.0f)
                     << "level index " << level << ": " << arch->object().Path() << "'s " << part.mesh << " ("
                     << colour.r << ", " << colour.g << ", " << colour.b << ") behind the player's digits";
             }
         }
+        std::vector<engine::MeshDrawer*> lines;
+        player.finishPoint->parent()->FindComponentsInChildren(lines, true);
+        int squares = 0;
+        for (const engine::MeshDrawer* line : lines) {
+            if (!line->material || !line->material->HasProperty("_SecondColor")) continue;
+            const glm::vec3 shine = line->material->HasProperty("_ShineColor")
+                                        ? glm::vec3(line->material->GetColor("_ShineColor"))
+                                        : glm::vec3(0.0f);
+            for (const char* property : {"_Color", "_SecondColor"}) {
+                const glm::vec3 square = line->material->GetColor(property);
+                for (const glm::vec3& colour : {square, glm::min(square + shine, glm::vec3(1.0f))}) {
+                    ++squares;
+                    EXPECT_GE(Contrast(digit, colour), 3.0f)
+                        << "level index " << level << ": " << line->object().Path() << "'s " << property << " ("
+                        << colour.r << ", " << colour.g << ", " << colour.b << ") under the player's digits";
+                }
+            }
+        }
+        EXPECT_GT(squares, 0) << "level index " << level << ": no chequered line found at the finish";
         levels.LoadNextLevel();
         Frames(30);
     }

@@ -435,14 +435,14 @@ TEST_F(RendererTest, BodyProgramsDrawTheirEffectAndABrokenOneFallsBackToItsColou
 TEST_F(RendererTest, TheFinishLinesEffectAndAParticlesPictureShow) {
     engine_->LoadScene("EffectCheck");
     Shoot();
-    int light = 0, dark = 0;
+    int red = 0, dark = 0;
     for (float x = -2.4f; x < -0.6f; x += 0.05f) {
         const glm::ivec2 at = Project({x, 1.0f, 7.9f});
         const Pixel p = At(at.x, at.y);
-        light += p.r + p.g + p.b > 400;
+        red += p.r > 150 && p.g + p.b < 180;
         dark += p.r + p.g + p.b < 120;
     }
-    EXPECT_GT(light, 6) << "the line's light squares";
+    EXPECT_GT(red, 6) << "the line's red squares";
     EXPECT_GT(dark, 6) << "and its dark ones: the effect, not the material's plain colour";
     const glm::ivec2 left = Project({1.0f - 0.45f, 1.0f, 6.0f}), right = Project({1.0f + 0.45f, 1.0f, 6.0f});
     const Pixel green = At(left.x, left.y), magenta = At(right.x, right.y);
