@@ -107,6 +107,16 @@ def loop_of(samples, seconds):
     return samples[:length] + [0.0] * (length - len(samples))
 
 
+def loop_wrapped(samples, seconds):
+    """Exactly `seconds` long, with whatever rings on past the end added back at the start, so
+    voices held over a bar line carry on over the loop's seam as they do over any other."""
+    length = int(round(seconds * RATE))
+    out = samples[:length] + [0.0] * (length - min(len(samples), length))
+    for i in range(length, len(samples)):
+        out[i % length] += samples[i]
+    return out
+
+
 def click():
     return gain(tone(lambda t: 1400 - 4000 * t, 0.06, "triangle", decay=30, release=0.02), 0.6)
 
@@ -140,8 +150,9 @@ def kick():
 
 
 def coin():
-    return mix(gain(tone(lambda t: note("B5"), 0.08, "square", decay=10), 0.3),
-               gain(tone(lambda t: note("E6"), 0.25, "square", decay=12), 0.3), at=[0.0, 0.07])
+    # Loud enough to ring out over either music loop, as every effect does.
+    return mix(gain(tone(lambda t: note("B5"), 0.08, "square", decay=10), 0.85),
+               gain(tone(lambda t: note("E6"), 0.25, "square", decay=12), 0.85), at=[0.0, 0.07])
 
 
 def win():
@@ -185,8 +196,9 @@ def music():
 
 def menu_music():
     # The main menu's loop: calmer than the run's, four bars at 90 beats a minute (about 10.7 s),
-    # F - D minor - B flat - C under a slow bell melody, no drums. It loops as the run's does:
-    # every voice ends before the bar line.
+    # F - D minor - B flat - C under a slow bell melody, no drums. The bass and the pad hold over
+    # each bar line into the next chord's attack (ended before it, they left a hole of near
+    # silence every bar), and the last bar's hold wraps round into the first.
     beat = 60.0 / 90.0
     chords = [("F2", "A3", "C4", "F4"), ("D2", "F3", "A3", "D4"), ("Bb1", "D3", "F3", "Bb3"), ("C2", "E3", "G3", "C4")]
     melody = ["C5", "-", "A4", "F4", "A4", "-", "C5", "-",
@@ -196,11 +208,11 @@ def menu_music():
     parts, starts = [], []
     for bar, (bass, *pad) in enumerate(chords):
         t0 = bar * 4 * beat
-        parts.append(gain(tone(lambda t, f=note(bass): f, 4 * beat * 0.95, "triangle", decay=0.6, release=0.3), 0.3))
+        hold = 4 * beat + 0.4
+        parts.append(gain(tone(lambda t, f=note(bass): f, hold, "triangle", decay=0.6, release=0.4), 0.3))
         starts.append(t0)
         for n in pad:
-            parts.append(gain(tone(lambda t, f=note(n): f, 4 * beat * 0.95, "sine", decay=0.5, attack=0.25,
-                                   release=0.4), 0.07))
+            parts.append(gain(tone(lambda t, f=note(n): f, hold, "sine", decay=0.5, attack=0.25, release=0.5), 0.07))
             starts.append(t0)
         for b in range(4):
             # A soft arpeggio on the off-beats keeps it moving without a beat to march to.
@@ -209,7 +221,7 @@ def menu_music():
             starts.append(t0 + (b + 0.5) * beat)
     parts.append(sequence(melody, beat / 2, "triangle", 1.8, 3, 0.16))
     starts.append(0.0)
-    return loop_of(mix(*parts, at=starts), 16 * beat)
+    return loop_wrapped(mix(*parts, at=starts), 16 * beat)
 
 
 # name: (make, volume, loop, play at start)
@@ -220,7 +232,7 @@ SOUNDS = {
     "Hit": (hit, 1.0, False, False),
     "Punch": (punch, 1.0, False, False),
     "Kick": (kick, 1.0, False, False),
-    "Coin": (coin, 0.7, False, False),
+    "Coin": (coin, 0.9, False, False),
     "Win": (win, 1.0, False, False),
     "Lose": (lose, 1.0, False, False),
     "Music": (music, 0.45, True, False),
