@@ -20,13 +20,16 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/FontData.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/ModelData.h"
 #include "engine/render/ModelDrawer.h"
+#include "engine/render/WorldText.h"
 #include "fight/EnemiesScript.h"
 #include "gameplay/CharacterScript.h"
 #include "gameplay/GameFeedback.h"
+#include "gameplay/GateLabel.h"
 #include "gameplay/NumberScript.h"
 #include "engine/physics/BoxCollider.h"
 #include "gameplay/SwerveMovement.h"
@@ -587,6 +590,73 @@ TEST_F(NumberReadabilityTest, GateBurstsLeaveThePlayersNumberInView) {
     }
     EXPECT_NE(player.Number(), before) << "the player missed the gate";
     EXPECT_GT(burstFrames_, 5) << "no burst was seen";
+    EXPECT_EQ(covering, 0);
+}
+
+// A world text's block on the screen: its glyphs' box, outline and all, in its own plane or,
+// when it faces the camera, in the view's.
+ScreenBox TextOnScreen(const Eye& eye, const engine::WorldText& text) {
+    static const engine::FontData font =
+        engine::FontData::Load(std::filesystem::path(DR_BAKED_DIR) / "Fonts/UiFont.json");
+    const glm::vec2 half = 0.5f * (font.Measure(text.text, text.size) + glm::vec2(2.0f * text.outlineWidth * text.size));
+    const engine::SceneObject& object = text.object();
+    const glm::vec3 scale = object.lossyScale();
+    ScreenBox box;
+    for (const float x : {-1.0f, 1.0f})
+        for (const float y : {-1.0f, 1.0f}) {
+            const glm::vec3 corner =
+                text.faceCamera ? object.position() + eye.rotation * glm::vec3(x * half.x * scale.x, y * half.y * scale.y, 0.0f)
+                                : glm::vec3(object.LocalToWorld() * glm::vec4(x * half.x, y * half.y, 0.0f, 1.0f));
+            const glm::vec3 at = OnScreen(eye, corner);
+            box.low = glm::min(box.low, glm::vec2(at));
+            box.high = glm::max(box.high, glm::vec2(at));
+            box.nearest = std::min(box.nearest, at.z);
+        }
+    return box;
+}
+
+// What a gate did floats up from the player's number as the player runs on to the next gates,
+// whose labels it has to read to choose a lane: on every phone shape the floating text, for the
+// whole of its rise, covers neither the labels of the gates ahead nor the number itself.
+TEST_F(NumberReadabilityTest, TheTextAfterAGateLeavesTheGatesAheadReadable) {
+    Ostrale::Core::Level::LevelBrain::Require().StartLevel();
+    Frames(2);
+    CharacterScript& player = CharacterScript::Require();
+    player.object().SetPosition({-1.6f, 0.0f, 0.0f});  // the lane of level 1's first gate, +5 at z 20
+    const engine::SceneObject* floating = player.object().FindChild("GateText");
+    ASSERT_NE(floating, nullptr);
+    const auto* text = floating->FindComponent<engine::WorldText>();
+    ASSERT_NE(text, nullptr);
+    std::vector<GateLabel*> labels;
+    for (engine::SceneObject* root : engine_->scene().roots()) root->FindComponentsInChildren(labels);
+    ASSERT_FALSE(labels.empty());
+    int shown = 0, covering = 0;
+    for (int frame = 0; frame < 4 * 30; ++frame) {
+        Frames(1);
+        if (text->text.empty() || floating->lossyScale().y < 0.05f) continue;
+        ++shown;
+        const engine::Camera* camera = engine_->System<engine::CameraSystem>().mainCamera();
+        ASSERT_NE(camera, nullptr);
+        std::vector<ShownDigit> digits;
+        CollectDigits(player.object(), digits);
+        for (const float phone : kPhones) {
+            const Eye eye{camera->object().position(), camera->object().rotation(), camera->Projection(phone)};
+            const ScreenBox said = TextOnScreen(eye, *text);
+            for (const GateLabel* label : labels) {
+                const engine::SceneObject& gate = label->object();
+                if (!gate.activeInHierarchy() || !label->label || gate.position().z < player.object().position().z) continue;
+                const ScreenBox ahead = TextOnScreen(eye, *label->label);
+                if (!Apart(said, ahead) && ++covering <= 5)
+                    ADD_FAILURE() << "frame " << frame << ", phone " << phone << ": '" << text->text << "' at y "
+                                  << said.low.y << ".." << said.high.y << " covers '" << label->label->text << "' of "
+                                  << gate.Path() << " at y " << ahead.low.y << ".." << ahead.high.y;
+            }
+            for (const ShownDigit& digit : digits)
+                if (!Apart(said, GlyphOnScreen(eye, digit)) && ++covering <= 5)
+                    ADD_FAILURE() << "frame " << frame << ": '" << text->text << "' covers the player's " << digit.digit;
+        }
+    }
+    EXPECT_GT(shown, 5) << "no text floated after the gate";
     EXPECT_EQ(covering, 0);
 }
 
