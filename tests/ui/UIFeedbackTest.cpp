@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -33,6 +34,30 @@ TEST_F(UIFeedbackTest, UpgradeButtonsShowWhetherTheBalancePays) {
     const auto* affordability = Find(kKickCard).FindComponent<Ostrale::Core::UI::UpgradeAffordability>();
     EXPECT_EQ(affordability->background->color, affordability->tooDearColor);
     EXPECT_EQ(affordability->priceText->color, affordability->tooDearPriceColor);
+}
+
+// Every key of the game clicks under the finger; the shop's cards too, whether the balance
+// pays (a purchase also rings its coins) or not (the red price says why nothing was bought):
+// a tap on a card too dear was met by silence.
+TEST_F(UIFeedbackTest, TheShopsCardsClickWhetherTheBalancePaysOrNot) {
+    FreshInstall();
+    LoadUIScene();
+    auto* click = Find("SoundBrain/Click").FindComponent<engine::AudioSource>();
+    ASSERT_NE(click, nullptr);
+    struct Tap {
+        const char* card;
+        const char* what;
+    };
+    // 50 coins from a fresh install: the start number's 30 is paid, then its 35 and the kick's
+    // 50 are out of reach.
+    for (const Tap& tap : {Tap{kStartCard, "a purchase"}, Tap{kStartCard, "the start number too dear"},
+                           Tap{kKickCard, "the kick too dear"}}) {
+        Steps(6);  // the last click has ended
+        ASSERT_FALSE(click->isPlaying());
+        ASSERT_TRUE(Click(tap.card));
+        EXPECT_TRUE(click->isPlaying()) << tap.what << " is silent";
+    }
+    EXPECT_EQ(TextAt("UI/Default/CoinCounter/CoinText"), "20");
 }
 
 // The pause panel's switch silences the game and the next start remembers it.
