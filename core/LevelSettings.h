@@ -9,9 +9,12 @@
 namespace Ostrale::Core {
 
 // "Level Settings": the levels in play order; play loops back to the first after the last.
-// An entry may be empty (null in the file); the level manager decides what that means.
+// An entry may be empty (null in the file): the level manager passes over it when moving on
+// and cannot start on it; --validate names it.
 class LevelSettings : public engine::DataAsset {
 public:
+    void Validate(engine::ReadContext& context) const override;
+
     std::vector<std::shared_ptr<Level::LevelData>> Levels;
 };
 

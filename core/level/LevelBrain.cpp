@@ -88,12 +88,19 @@ void LevelBrain::DestroyLevel() {
 
 // An index that cannot move to a valid next position (the last one, one beyond the list, a
 // negative one from a damaged store) wraps to the first level. Computed wide so that the
-// largest int does not overflow.
+// largest int does not overflow. An empty entry is passed over: stored, it would leave the
+// player on the level just played and fail every later start on it.
 std::shared_ptr<LevelData> LevelBrain::SetNextLevel() {
     const auto& levels = _LevelSettings()->Levels;
     const long long next = static_cast<long long>(PrefsBrain::Require().LevelIndex()) + 1;
     const long long count = static_cast<long long>(levels.size());
-    const int index = (next >= 0 && next < count) ? static_cast<int>(next) : 0;
+    int index = (next >= 0 && next < count) ? static_cast<int>(next) : 0;
+    for (long long tried = 1; tried < count && !levels[static_cast<std::size_t>(index)]; ++tried) {
+        const int after = static_cast<int>((index + 1) % count);
+        engine().log().Warning("[LevelBrain] Level Settings entry " + std::to_string(index) +
+                               " is empty; moving on to entry " + std::to_string(after));
+        index = after;
+    }
     PrefsBrain::Require().SetLevelIndex(index);
     if (levels.empty()) return nullptr;
     return levels[static_cast<std::size_t>(index)];

@@ -81,6 +81,9 @@ TEST_F(RunnerTest, ValidateReportsWhatTheRunWouldRefuse) {
          "Level_1.json: object 'Levels/Level_1': field 'prefab': a level needs the object template", false},
         {"Levels/Level_1.json", Replaced(level, R"("useNavmesh": false)", R"("useNavmesh": true)"),
          "Level_1.json: object 'Levels/Level_1': field 'levelNavmesh'", false},
+        // Moving on passed the entry by, but a progress stored on it could not start.
+        {"Level Settings.json", Replaced(ShippedFile("Level Settings.json"), R"("Levels/Level_Bonus")", "null"),
+         "Level Settings.json: object 'Level Settings': field 'Levels[1]': the entry is empty", false},
         // A field's template is read on first use; the check reads the ones nothing else loads.
         {"Levels/Level_2.json",
          Replaced(ShippedFile("Levels/Level_2.json"), R"("Levels/Templates/Level_2")", R"("Levels/Level_3")"),
@@ -124,6 +127,9 @@ TEST_F(RunnerTest, ValidateNamesABrokenFileAloneNotWhatItsUsersLeaveUnset) {
 // Pictures and models are read only by the window, which draws without one it cannot read (a
 // warning, a box, a plain material): --validate names them before anybody plays.
 TEST_F(RunnerTest, ValidateNamesThePicturesAndModelsTheWindowCouldNotDraw) {
+    // The chunk after the header claims 2 GiB: the decoder stops without a reason to give.
+    std::string longChunk = ShippedFile("UI/Textures/Pill.png");
+    longChunk.replace(32, 4, "\xff\xff\xff\x7f");
     const struct {
         std::string file;
         std::string text;
@@ -133,6 +139,8 @@ TEST_F(RunnerTest, ValidateNamesThePicturesAndModelsTheWindowCouldNotDraw) {
         {"UI/Sprites/Pill.json", R"({"type": "Sprite", "fields": {"texture": "UI/Textures/Nowhere"}})",
          "Pill.json: object 'UI/Sprites/Pill': field 'texture'", "there is no picture 'UI/Textures/Nowhere.png'"},
         {"UI/Textures/Pill.png", "not a picture", "Pill.json: object 'UI/Sprites/Pill': field 'texture'",
+         "Pill.png': the picture does not decode"},
+        {"UI/Textures/Pill.png", longChunk, "Pill.json: object 'UI/Sprites/Pill': field 'texture'",
          "Pill.png': the picture does not decode"},
         {"Models/Gate.gltf", "{}", "Level_1.json: object 'Level_1/Gates/Gate +5/Frame': field 'ModelDrawer.model'",
          "Gate.gltf': not a readable glTF 2.0 model"},

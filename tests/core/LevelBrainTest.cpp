@@ -88,6 +88,18 @@ TEST_F(LevelBrainTest, AOneLevelListRebuildsThatLevel) {
     EXPECT_EQ(StoredNumber(), 2);
 }
 
+// Stored, the empty entry would keep the player on the level just won and fail every start.
+TEST_F(LevelBrainTest, MovingOnPassesOverAnEmptyEntry) {
+    Load({"EmptyBetween"});
+    LevelBrain::Require().LoadNextLevel();
+    EXPECT_EQ(BuiltLevel(), "Third");
+    EXPECT_EQ(StoredIndex(), 2);
+    EXPECT_EQ(warnings_, Journal{"[LevelBrain] Level Settings entry 1 is empty; moving on to entry 2"});
+    LevelBrain::Require().LoadNextLevel();
+    EXPECT_EQ(BuiltLevel(), "First");
+    EXPECT_EQ(StoredIndex(), 0);
+}
+
 // A damaged store must not index outside the list or overflow.
 TEST_F(LevelBrainTest, MovingOnFromAnyStoredValueStaysInsideTheListAndTheIntRange) {
     struct Case {

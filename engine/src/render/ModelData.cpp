@@ -176,7 +176,12 @@ TextureData TextureData::Load(const std::filesystem::path& file, int channels) {
     int width = 0, height = 0, stored = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load(file.string().c_str(), &width, &height, &stored, channels), stbi_image_free);
-    if (!pixels) Fail(file, std::string("the picture does not decode (") + stbi_failure_reason() + ")");
+    // The decoder gives no reason for some damaged files (a chunk whose length runs past the
+    // file's end, say).
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        Fail(file, std::string("the picture does not decode") + (reason ? std::string(" (") + reason + ")" : ""));
+    }
     TextureData texture;
     texture.width = width;
     texture.height = height;
