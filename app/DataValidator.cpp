@@ -1,5 +1,6 @@
 #include "DataValidator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -23,13 +24,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // Resource paths of every JSON file in the roots, each once (a later root's file replaces an
-// earlier one's, so checking the path checks the file that the game would load).
-std::set<std::string> ResourcePaths(const std::vector<fs::path>& roots) {
+// earlier one's, so checking the path checks the file that the game would load). A folder
+// named like a file the game reads is passed by when the game looks for the file, so the
+// file of an earlier root, or none, is read in its place: `notFiles` collects them.
+std::set<std::string> ResourcePaths(const std::vector<fs::path>& roots, std::vector<fs::path>& notFiles) {
+    static constexpr std::string_view kFileKinds[] = {".json", ".png", ".gltf", ".glb", ".wav", ".glsl"};
     std::set<std::string> paths;
     for (const fs::path& root : roots) {
         std::error_code error;
         for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::end(it);
              it.increment(error)) {
+            if (it->is_directory() &&
+                std::find(std::begin(kFileKinds), std::end(kFileKinds), it->path().extension().native()) !=
+                    std::end(kFileKinds))
+                notFiles.push_back(it->path());
             if (!it->is_regular_file() || it->path().extension() != ".json") continue;
             std::string path = fs::relative(it->path(), root).generic_string();
             paths.insert(path.substr(0, path.size() - 5));
@@ -165,7 +173,12 @@ int DataValidator::Run(const std::vector<fs::path>& roots) {
     config.echoLog = false;
     engine::Engine engine(config);
     Reporter report;
-    const std::set<std::string> paths = ResourcePaths(roots);
+    std::vector<fs::path> notFiles;
+    const std::set<std::string> paths = ResourcePaths(roots, notFiles);
+    for (const fs::path& folder : notFiles)
+        report(folder.string(), [&] {
+            throw engine::DataError(folder.string(), "", "", "is a folder, not a file: the game passes it by");
+        });
     std::set<std::string> nested;
     std::set<std::string> models;
     for (const std::string& path : paths)

@@ -157,3 +157,17 @@ TEST_F(RunnerTest, ValidateNamesThePicturesAndModelsTheWindowCouldNotDraw) {
         std::filesystem::remove(file);
     }
 }
+
+// The game looks for a file and passes a folder of that name by, reading an earlier root's
+// file in its place: a designer's new version would be ignored without a word.
+TEST_F(RunnerTest, ValidateNamesAFolderStandingWhereAFileBelongs) {
+    for (const char* folder : {"Levels/Level_1.json", "UI/Textures/Pill.png"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directories(Dir("overlay") / folder);
+        const RunResult checked = Run({"--validate", "--data", Dir("overlay").string()});
+        EXPECT_EQ(checked.exitCode, 2) << checked.err;
+        EXPECT_EQ(std::count(checked.err.begin(), checked.err.end(), '\n'), 1) << checked.err;
+        EXPECT_NE(checked.err.find(std::string(folder) + ": is a folder, not a file"), std::string::npos) << checked.err;
+        std::filesystem::remove_all(Dir("overlay") / folder);
+    }
+}
