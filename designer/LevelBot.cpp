@@ -15,6 +15,8 @@
 namespace {
 // Seconds the fight and the win or fail sequence may take before a run counts as stuck.
 constexpr float kFightTime = 60.0f;
+// The most a run may take, however long the data makes the track.
+constexpr double kLongestRun = 3600.0;
 // A tap every other frame: as fast as a finger, and a tap is only ever taken when the
 // fight grants an attack.
 constexpr int kTapEvery = 2;
@@ -59,7 +61,11 @@ BotResult LevelBot::Play() {
     bool held = true;
 
     const float finishZ = model_->rows.empty() ? 0.0f : model_->rows.back().z1;
-    const int frameLimit = static_cast<int>((finishZ / model_->player.speed + kFightTime) / session_->dt());
+    // Counted in double and capped: a gate placed at z 1e30, or a speed of 0, made the count
+    // overflow an int (a negative one played no frame at all and blamed the level).
+    double seconds = static_cast<double>(finishZ) / static_cast<double>(model_->player.speed) + kFightTime;
+    if (!(seconds >= 0.0) || seconds > kLongestRun) seconds = kLongestRun;
+    const int frameLimit = static_cast<int>(seconds / static_cast<double>(session_->dt()));
     bool wasRunning = true;
     for (int frame = 0; frame < frameLimit; ++frame) {
         if (session_->Won() || session_->Lost()) break;

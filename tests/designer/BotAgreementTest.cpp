@@ -65,4 +65,30 @@ TEST_F(DesignerTest, TheBotNoticesARouteThatDisagrees) {
     EXPECT_EQ(LevelBot::Compare(said, played).size(), 1u);
 }
 
+// The bot's frame budget comes from the survey of the data: a row placed absurdly far or a
+// speed of 0 once overflowed it, and the bot played no frame and reported a loss at z 0.
+TEST_F(DesignerTest, TheBotPlaysTheRunWhateverTrackLengthTheDataGives) {
+    TrackModel surveyed;
+    {
+        LevelSession survey(Fixture(0));
+        survey.Start();
+        surveyed = TrackSurvey::Run(survey);
+    }
+    ASSERT_FALSE(surveyed.rows.empty());
+    const RouteOutcome said = BalanceSolver(surveyed).Solve().best;
+    const struct {
+        float lastRowEnd;
+        float speed;
+    } cases[] = {{1e30f, surveyed.player.speed}, {surveyed.rows.back().z1, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lastRowEnd) + " at speed " + std::to_string(c.speed));
+        TrackModel model = surveyed;
+        model.rows.back().z1 = c.lastRowEnd;
+        model.player.speed = c.speed;
+        LevelSession session(Fixture(0));
+        session.Start();
+        EXPECT_TRUE(LevelBot::Compare(said, LevelBot(session, model, said.lanes).Play()).empty());
+    }
+}
+
 }  // namespace
