@@ -56,6 +56,16 @@ void AnimationClip::OnLoaded(ReadContext& context) {
             context.Fail("the event at " + Seconds(events[i].time) + " lies beyond the clip's length of " +
                          Seconds(length));
         }
+    // A copy of an event left in by mistake runs its operation twice (a kick that pays its
+    // coins twice): one event at a time for an operation and argument is all a clip needs.
+    for (std::size_t i = 0; i < events.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (events[j].time == events[i].time && events[j].operation == events[i].operation &&
+                events[j].argument == events[i].argument) {
+                context.field = Indexed("events", i);
+                context.Fail("the same event as " + Indexed("events", j) + " ('" + events[i].operation + "' at " +
+                             Seconds(events[i].time) + "): it would run twice");
+            }
     std::stable_sort(events.begin(), events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     context.field.clear();

@@ -43,6 +43,8 @@ TEST_F(AnimationDataTest, BadFilesNameTheFileTheFieldAndTheProblem) {
         {"NoLength", Kind::Clip, "NoLength.json", "length", "the clip has no length"},
         {"EventBeyondEnd", Kind::Clip, "EventBeyondEnd.json", "events[0].time",
          "the event at 1.5 s lies beyond the clip's length of 1 s"},
+        {"EventTwice", Kind::Clip, "EventTwice.json", "events[2]",
+         "the same event as events[0] ('Hit' at 0.5 s): it would run twice"},
         {"BadArgument", Kind::Clip, "BadArgument.json", "events[0].argument", "not a list"},
         {"SetsPlayback", Kind::Template, "SetsPlayback.json", "playback", "cannot be set from data"},
     };
