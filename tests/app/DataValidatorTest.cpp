@@ -81,6 +81,12 @@ TEST_F(RunnerTest, ValidateReportsWhatTheRunWouldRefuse) {
          "Level_1.json: object 'Levels/Level_1': field 'prefab': a level needs the object template", false},
         {"Levels/Level_1.json", Replaced(level, R"("useNavmesh": false)", R"("useNavmesh": true)"),
          "Level_1.json: object 'Levels/Level_1': field 'levelNavmesh'", false},
+        {"Sounds/SoundDatas/Coin.json",
+         R"({"type": "SoundData", "fields": {"audioName": "Coin", "audioClip": "Sounds/Clips/Coin", "volume": 100}})",
+         "Coin.json: object 'Sounds/SoundDatas/Coin': field 'volume': a sound's volume is 0 to 1, not 100", true},
+        {"Sounds/SoundDatas/Coin.json",
+         R"({"type": "SoundData", "fields": {"audioName": "Coin", "audioClip": "Sounds/Clips/Coin", "pitch": -40}})",
+         "Coin.json: object 'Sounds/SoundDatas/Coin': field 'pitch': a sound's pitch is -3 to 3, not -40", true},
         // Moving on passed the entry by, but a progress stored on it could not start.
         {"Level Settings.json", Replaced(ShippedFile("Level Settings.json"), R"("Levels/Level_Bonus")", "null"),
          "Level Settings.json: object 'Level Settings': field 'Levels[1]': the entry is empty", false},
