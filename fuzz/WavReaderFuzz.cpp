@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = fuzz::WriteInput("clip.wav", data, size);
     try {
         const double length = engine::ReadWavLength(file.string());
-        // A length comes from a data chunk's size over a byte rate that is never 0.
+        // A length comes from a data chunk's size over its bytes a second, which are never 0.
         if (!std::isfinite(length) || length < 0.0) std::abort();
     } catch (const std::runtime_error&) {
         // A refused file is the reader doing its job.

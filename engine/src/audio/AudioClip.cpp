@@ -31,42 +31,73 @@ std::string ReadTag(std::istream& in) {
 constexpr std::uint32_t kFormatPcm = 1;
 constexpr std::uint32_t kFormatFloat = 3;
 constexpr std::uint32_t kFormatExtensible = 0xFFFE;
+constexpr std::uint32_t kMaxSampleRate = 384000;
 
 }  // namespace
 
+// What the window's mixer would refuse or play otherwise than the header says is refused here,
+// with the byte offset of the chunk at fault: a file the data loads but the mixer cannot play
+// is heard as silence, and a length taken from a wrong header stops a sound early or late.
 double ReadWavLength(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot be opened");
+    in.seekg(0, std::ios::end);
+    const auto fileSize = static_cast<std::uint64_t>(in.tellg());
+    in.seekg(0);
     if (ReadTag(in) != "RIFF") throw std::runtime_error("is not a WAV file (no RIFF header)");
     ReadLittle(in, 4);
     if (ReadTag(in) != "WAVE") throw std::runtime_error("is not a WAV file (no WAVE form)");
 
-    std::uint32_t byteRate = 0;
+    std::uint32_t bytesPerSecond = 0;
     bool haveFormat = false;
     while (true) {
+        const auto at = std::to_string(static_cast<std::uint64_t>(in.tellg()));
         const std::string tag = ReadTag(in);
         if (tag.empty()) throw std::runtime_error("has no sound data");
         const std::uint32_t size = ReadLittle(in, 4);
         if (tag == "fmt ") {
-            if (size < 16) throw std::runtime_error("has a format chunk that is too short");
+            if (size < 16) throw std::runtime_error("has a format chunk that is too short (at byte " + at + ")");
             const std::uint32_t format = ReadLittle(in, 2);
             const std::uint32_t channels = ReadLittle(in, 2);
             const std::uint32_t sampleRate = ReadLittle(in, 4);
-            byteRate = ReadLittle(in, 4);
+            const std::uint32_t byteRate = ReadLittle(in, 4);
+            const std::uint32_t blockAlign = ReadLittle(in, 2);
+            const std::uint32_t bits = ReadLittle(in, 2);
+            const std::string where = " (the format chunk at byte " + at + ")";
             if (format != kFormatPcm && format != kFormatFloat && format != kFormatExtensible)
                 throw std::runtime_error("uses sample format " + std::to_string(format) +
-                                         "; only PCM and float WAV play");
+                                         "; only PCM and float WAV play" + where);
             if (channels == 0 || sampleRate == 0 || byteRate == 0)
-                throw std::runtime_error("has no channels, sample rate or byte rate");
+                throw std::runtime_error("has no channels, sample rate or byte rate" + where);
+            const bool floats = format == kFormatFloat;
+            if (floats ? bits != 32 : bits != 8 && bits != 16 && bits != 24 && bits != 32)
+                throw std::runtime_error("has " + std::to_string(bits) + "-bit samples; " +
+                                         (floats ? "float samples play as 32 bits" : "PCM samples as 8, 16, 24 or 32") +
+                                         where);
+            if (channels > 8 || sampleRate > kMaxSampleRate)
+                throw std::runtime_error("has " + std::to_string(channels) + " channels at " +
+                                         std::to_string(sampleRate) + " Hz; a clip plays up to 8 channels at up to " +
+                                         std::to_string(kMaxSampleRate) + " Hz" + where);
+            if (blockAlign != channels * (bits / 8))
+                throw std::runtime_error("has frames of " + std::to_string(blockAlign) + " bytes, not the " +
+                                         std::to_string(channels * (bits / 8)) + " its channels and samples take" +
+                                         where);
+            // The mixer steps through frames at the sample rate and never reads the byte rate.
+            bytesPerSecond = sampleRate * blockAlign;
             haveFormat = true;
-            in.seekg(static_cast<std::streamoff>(size - 12 + (size & 1u)), std::ios::cur);
+            in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1u)), std::ios::cur);
         } else if (tag == "data") {
             if (!haveFormat) throw std::runtime_error("has its sound data before its format chunk");
-            return static_cast<double>(size) / byteRate;
+            const std::uint64_t held = fileSize - static_cast<std::uint64_t>(in.tellg());
+            if (size > held)
+                throw std::runtime_error("is cut short: its sound data at byte " + at + " should hold " +
+                                         std::to_string(size) + " bytes, and the file ends after " +
+                                         std::to_string(held));
+            return static_cast<double>(size) / bytesPerSecond;
         } else {
             in.seekg(static_cast<std::streamoff>(size + (size & 1u)), std::ios::cur);
         }
-        if (!in) throw std::runtime_error("ends in the middle of a chunk");
+        if (!in) throw std::runtime_error("ends in the middle of a chunk (at byte " + at + ")");
     }
 }
 

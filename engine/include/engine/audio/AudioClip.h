@@ -8,8 +8,10 @@ namespace engine {
 
 // A sound file under a resource root, named like every resource by its path without the
 // extension ("Sounds/Clips/Click" is the file Sounds/Clips/Click.wav). Reading one from data
-// checks that the file is there and is PCM or float WAV, and takes its length from the
-// header, so a typo in a sound description fails when the data loads, not when it plays.
+// checks that the file is there and is WAV the mixer plays as its header says (PCM of 8 to 32
+// bits or 32-bit float, frames that fit them, all its sound data there), and takes its length
+// from the header, so a typo in a sound description fails when the data loads, not when it
+// plays.
 struct AudioClip {
     static constexpr const char* Extension = ".wav";
 
