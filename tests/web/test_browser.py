@@ -195,21 +195,25 @@ class BrowserTest(unittest.TestCase):
             self.assertEqual(ours, theirs, f"line {i + 1}")
 
     def test_the_game_fills_the_screen_between_the_safe_areas_at_the_pixel_ratio(self):
-        # (viewport in CSS pixels, pixel ratio, top and bottom insets): a plain phone, and one
-        # with a notch and a home bar, where the top row of buttons would sit under the notch.
-        phones = [((360, 640), 2, (0, 0)), ((390, 844), 3, (59, 34))]
-        for viewport, ratio, (top, bottom) in phones:
+        # (viewport in CSS pixels, pixel ratio, top and bottom insets, multisampled): a window at
+        # one pixel to the CSS pixel, a plain phone, and one with a notch and a home bar, where
+        # the top row of buttons would sit under the notch. From a ratio of 2 up the pixels are
+        # too small to need samples of their own, which at 3 would take 90 MiB more.
+        phones = [((405, 720), 1, (0, 0), True), ((360, 640), 2, (0, 0), False), ((390, 844), 3, (59, 34), False)]
+        for viewport, ratio, (top, bottom), multisampled in phones:
             with self.subTest(viewport=viewport, ratio=ratio, insets=(top, bottom)):
                 with browser.browser(viewport=viewport, ratio=ratio, insets=(top, bottom)) as driver:
                     Page(driver, self.address).open("test&manual")
-                    rect, buffer = driver.execute_script(
+                    rect, buffer, antialias = driver.execute_script(
                         "const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();"
-                        "return [[r.left, r.top, r.width, r.height], [c.width, c.height]];")
+                        "return [[r.left, r.top, r.width, r.height], [c.width, c.height],"
+                        "        c.getContext('webgl2').getContextAttributes().antialias];")
                     left, y, width, height = rect
                     self.assertEqual((left, width), (0, viewport[0]))
                     self.assertEqual((y, y + height), (top, viewport[1] - bottom))
                     # Sharp: one pixel of the drawing buffer to each of the screen's.
                     self.assertEqual(buffer, [round(width * ratio), round(height * ratio)])
+                    self.assertEqual(antialias, multisampled)
 
     def test_sound_starts_with_the_first_touch_and_stops_while_the_page_is_hidden(self):
         # Headless Chromium lets sound play at once; a phone's browser keeps a new context

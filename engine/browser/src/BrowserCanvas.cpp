@@ -9,6 +9,13 @@ namespace engine::browser {
 
 namespace {
 
+// From this pixel ratio up the canvas is drawn without multisampling. A pixel of a phone at 3
+// is a third of a CSS pixel, too small for a stair on an edge to show, and at 390x844 CSS
+// pixels four samples a pixel would cost a drawing buffer of 1170x2532 about 90 MiB more (the
+// colour and depth of every sample) and four times the fill. The desktop window draws
+// without multisampling too.
+constexpr double kNoMultisampleRatio = 2.0;
+
 // The canvas's place in the viewport: window-wide mouse events come in viewport coordinates.
 EM_JS(void, dr_canvas_origin, (const char* selector, double* x, double* y), {
     const canvas = document.querySelector(UTF8ToString(selector));
@@ -27,7 +34,7 @@ std::unique_ptr<BrowserCanvas> BrowserCanvas::Create(const std::string& selector
     attributes.alpha = false;
     attributes.depth = true;
     attributes.stencil = false;
-    attributes.antialias = true;
+    attributes.antialias = emscripten_get_device_pixel_ratio() < kNoMultisampleRatio;
     attributes.premultipliedAlpha = false;
     // Screenshots are taken of the page as shown, so the buffer need not outlive the frame.
     attributes.preserveDrawingBuffer = false;
