@@ -194,6 +194,46 @@ class BrowserTest(unittest.TestCase):
         for i, (ours, theirs) in enumerate(zip(lines, native)):
             self.assertEqual(ours, theirs, f"line {i + 1}")
 
+    def test_a_faster_display_plays_the_same_game(self):
+        # The page's animation frames come from a display of the given refresh on a clock of
+        # its own, as fast as the page takes them, so the run does not hang on the renderer's
+        # speed. The game keeps its own frame rate on each: at 120 Hz it is the 60 Hz game,
+        # frame for frame, and at 144 Hz (no multiple of 30) it has as many frames a second.
+        script = script_with_dumps(WIN_SCRIPT, DUMP_TIMES)
+        data = "data:text/plain;base64," + base64.b64encode(script.encode()).decode()
+        display = """
+            window.drDisplay = {hertz: %s, now: 0};
+            let waiting = [];
+            const channel = new MessageChannel();
+            channel.port1.onmessage = function () {
+                drDisplay.now += 1000 / drDisplay.hertz;
+                const due = waiting;
+                waiting = [];
+                for (const callback of due) callback(drDisplay.now);
+            };
+            window.requestAnimationFrame = function (callback) {
+                if (waiting.push(callback) === 1) channel.port2.postMessage(0);
+                return waiting.length;
+            };"""
+        traces = {}
+        for hertz in (60, 120, 144):
+            with self.subTest(hertz=hertz), browser.browser() as driver:
+                driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": display % hertz})
+                driver.get(self.address + "?test&trace=-&home=/tmp/fresh&script=" + data)
+                browser.wait_for(driver, "window.Module && Module.drEndedWith !== null", 240, "the scripted run to end")
+                lines = trace_lines(driver)
+                seconds = driver.execute_script("return drDisplay.now") / 1000.0
+                self.assertTrue(has_record(lines, kind="analytics", status="Complete", progression="Level_1"))
+                # From the main menu on, where the game has asked for its 30 (the boot screen
+                # runs at the engine's default of 60), to the end; game time keeps to the display's.
+                records = [json.loads(line) for line in lines if line.startswith('{"t":')]
+                menu = next(r for r in records if r.get("state") == "MainMenuState")
+                self.assertAlmostEqual((records[-1]["frame"] - menu["frame"]) / (records[-1]["t"] - menu["t"]), 30.0,
+                                       delta=0.1)
+                self.assertAlmostEqual(records[-1]["t"], seconds, delta=0.1)
+                traces[hertz] = lines
+        self.assertEqual(traces.get(120), traces.get(60))
+
     def test_the_game_fills_the_screen_between_the_safe_areas_at_the_pixel_ratio(self):
         # (viewport in CSS pixels, pixel ratio, top and bottom insets, multisampled): a window at
         # one pixel to the CSS pixel, a plain phone, and one with a notch and a home bar, where
