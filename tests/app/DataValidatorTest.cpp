@@ -136,6 +136,8 @@ TEST_F(RunnerTest, ValidateNamesThePicturesAndModelsTheWindowCouldNotDraw) {
     // The chunk after the header claims 2 GiB: the decoder stops without a reason to give.
     std::string longChunk = ShippedFile("UI/Textures/Pill.png");
     longChunk.replace(32, 4, "\xff\xff\xff\x7f");
+    const std::string shader = ShippedFile("Shaders/FinishLine.glsl");
+    const std::string cutShader = shader.substr(0, shader.rfind('}'));
     const struct {
         std::string file;
         std::string text;
@@ -148,6 +150,11 @@ TEST_F(RunnerTest, ValidateNamesThePicturesAndModelsTheWindowCouldNotDraw) {
          "Pill.png': the picture does not decode"},
         {"UI/Textures/Pill.png", longChunk, "Pill.json: object 'UI/Sprites/Pill': field 'texture'",
          "Pill.png': the picture does not decode"},
+        {"Shaders/FinishLine.glsl", "// nothing yet\n",
+         "FinishLine.json: object 'Track/Materials/FinishLine': field 'shader'",
+         "the shader source 'Shaders/FinishLine.glsl' is empty"},
+        {"Shaders/FinishLine.glsl", cutShader,
+         "FinishLine.json: object 'Track/Materials/FinishLine': field 'shader'", "leaves a bracket open"},
         {"Models/Gate.gltf", "{}", "Level_1.json: object 'Level_1/Gates/Gate +5/Frame': field 'ModelDrawer.model'",
          "Gate.gltf': not a readable glTF 2.0 model"},
     };

@@ -1,5 +1,9 @@
 #include "engine/render/Material.h"
 
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
 #include "engine/Engine.h"
 #include "engine/FieldTraits.h"
 #include "engine/ResourceStore.h"
@@ -8,6 +12,40 @@
 #include "engine/render/ShaderLibrary.h"
 
 namespace engine {
+
+namespace {
+
+// Only the window can compile a shader source; what it can be told without a compiler is
+// found here, so that an empty, cut or wrong file is named before anybody plays: the window
+// draws its materials plain, with one line in its log.
+std::string ShaderSourceProblem(std::string_view text) {
+    std::string code;  // the text without its comments
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string_view::npos) break;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", i + 2);
+            if (end == std::string_view::npos) return "ends inside a comment";
+            i = end + 1;
+            continue;
+        }
+        code += text[i];
+    }
+    if (code.find_first_not_of(" \t\r\n") == std::string::npos) return "is empty";
+    if (code.find("effect(") == std::string::npos && code.find("effect (") == std::string::npos)
+        return "defines no effect(), the function the game's programs call";
+    int braces = 0, parentheses = 0;
+    for (const char c : code) {
+        braces += c == '{' ? 1 : c == '}' ? -1 : 0;
+        parentheses += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (braces < 0 || parentheses < 0) return "closes a bracket it never opened";
+    }
+    if (braces != 0 || parentheses != 0) return "leaves a bracket open: is it cut short?";
+    return {};
+}
+
+}  // namespace
 
 // The "properties" field: an object from property name to a number, a list of numbers or a
 // picture's path. The kinds are only known once the shader is, so they are checked when the
@@ -158,8 +196,16 @@ void Material::Validate(ReadContext& context) const {
     for (const Value& entry : values_.entries)
         if (entry.kind == ShaderPropertyKind::Texture) checkPicture(("properties." + entry.name).c_str(), entry.texture);
     context.field = "shader";
-    if (shader_->isGameProgram() && !roots.Find(shader_->sourceFile(), ".glsl"))
-        context.Fail("the shader '" + shaderName_ + "' has no source file '" + shader_->sourceFile() + ".glsl'");
+    if (shader_->isGameProgram()) {
+        const std::string source = shader_->sourceFile() + ".glsl";
+        const auto file = roots.Find(shader_->sourceFile(), ".glsl");
+        if (!file) context.Fail("the shader '" + shaderName_ + "' has no source file '" + source + "'");
+        std::ifstream in(*file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (const std::string problem = ShaderSourceProblem(text.str()); !problem.empty())
+            context.Fail("the shader source '" + source + "' " + problem);
+    }
     context.field.clear();
 }
 
