@@ -60,7 +60,14 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
         // The syntax allows numbers beyond a double; the parser reports them as error 406.
         if (error.id == 406) return Refuse("holds a number beyond the range of a double");
-        problem_ = std::string("is not valid JSON: ") + error.what();
+        // The library's text starts with its own tag ("[json.exception.parse_error.101] parse
+        // error at "), which says nothing to the person who wrote the file; the place and the
+        // reason follow it.
+        std::string_view reason = error.what();
+        if (const std::size_t at = reason.find("parse error at "); at != std::string_view::npos)
+            reason.remove_prefix(at + std::string_view("parse error at ").size());
+        problem_ = "is not valid JSON: ";
+        problem_ += reason;
         return false;
     }
 

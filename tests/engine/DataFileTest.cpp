@@ -219,7 +219,7 @@ TEST_F(EngineTest, BadFilesNameTheFileTheObjectAndTheField) {
         {"Broken/Dangling", "A", "target", "refers to object id 7, which this file does not have"},
         {"Broken/TooBig", "A", "number", "does not fit a 32-bit integer"},
         {"Broken/MissingComponent", "B", "recorder", "has no component of the needed type"},
-        {"Broken/BadJson", "", "", "is not valid JSON"},
+        {"Broken/BadJson", "", "", "is not valid JSON: line 2, column 1: syntax error while parsing array"},
         {"Broken/Loop", "A/children[0]", "template", "contains itself"},
     };
     for (const Case& c : cases) {
