@@ -183,7 +183,8 @@ void FieldTraits<float>::Read(float& out, const DataValue& v, ReadContext& c) {
 
 void ReadFloats(float* out, int count, const DataValue& v, ReadContext& c) {
     if (!v.IsList() || v.Size() != static_cast<std::size_t>(count))
-        c.Fail("expected a list of " + std::to_string(count) + " numbers, found " + std::string(v.KindName()));
+        c.Fail("expected a list of " + std::to_string(count) + " numbers, found " + std::string(v.KindName()) +
+               (v.IsList() ? " of " + std::to_string(v.Size()) : std::string()));
     for (int i = 0; i < count; ++i) FieldTraits<float>::Read(out[i], v[static_cast<std::size_t>(i)], c);
 }
 

@@ -218,6 +218,7 @@ TEST_F(EngineTest, BadFilesNameTheFileTheObjectAndTheField) {
         {"Broken/WrongType", "A", "number", "expected a whole number, found a string"},
         {"Broken/Dangling", "A", "target", "refers to object id 7, which this file does not have"},
         {"Broken/TooBig", "A", "number", "does not fit a 32-bit integer"},
+        {"Broken/FourNumbers", "A", "position", "expected a list of 3 numbers, found a list of 4"},
         {"Broken/MissingComponent", "B", "recorder", "has no component of the needed type"},
         {"Broken/BadJson", "", "", "is not valid JSON: line 2, column 1: syntax error while parsing array"},
         {"Broken/Loop", "A/children[0]", "template", "contains itself"},
