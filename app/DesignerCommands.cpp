@@ -45,6 +45,10 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text) {
 }
 
 std::vector<float> RouteFromFile(const std::filesystem::path& file) {
+    // A folder opens as a stream that fails at its first read, with the library's words.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw DesignError("cannot read the route file '" + file.string() + "': it is a directory");
     std::ifstream in(file);
     if (!in) throw DesignError("cannot read the route file '" + file.string() + "'");
     nlohmann::json json;

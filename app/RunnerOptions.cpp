@@ -44,6 +44,21 @@ std::filesystem::path ExistingDirectory(const std::string& option, const std::st
     return text;
 }
 
+// The home is made at the first save if it is not there; one that is a file, or lies below a
+// file, could never hold the progress, and the game would play a whole session to lose it.
+std::filesystem::path UsableHome(const std::string& text) {
+    if (text.empty()) throw UsageError("--home needs a directory");
+    for (std::filesystem::path at = text; !at.empty(); at = at.parent_path()) {
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::status(at, error).type();
+        if (type == std::filesystem::file_type::directory) break;
+        if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none)
+            throw UsageError("--home needs a directory, and '" + at.string() + "' is a file");
+        if (at == at.parent_path()) break;
+    }
+    return text;
+}
+
 }  // namespace
 
 RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
@@ -69,8 +84,7 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
         } else if (option == "--data") {
             options.dataRoots.push_back(ExistingDirectory(option, reader.Value(option)));
         } else if (option == "--home") {
-            options.home = reader.Value(option);
-            if (options.home.empty()) throw UsageError("--home needs a directory");
+            options.home = UsableHome(reader.Value(option));
         } else if (option == "--seed") {
             options.seed = ParseSeed(reader.Value(option));
         } else if (option == "--until") {

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 #include <string>
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
             throw UsageError("--verify-trace replays headless: add --headless");
         if (!designer.verifyTrace.empty() && options.trace == "-")
             throw UsageError("--verify-trace writes the replay's trace to a file: --trace FILE or none");
+        // A folder reads as an empty trace, and the replay would be blamed for differing.
+        if (std::error_code ec; !designer.verifyTrace.empty() && std::filesystem::is_directory(designer.verifyTrace, ec))
+            throw UsageError("--verify-trace needs the stored trace, a file, not the directory '" +
+                             designer.verifyTrace.string() + "'");
     } catch (const UsageError& error) {
         return Fail(kExitUsage, error.what());
     }

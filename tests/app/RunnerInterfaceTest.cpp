@@ -67,6 +67,11 @@ TEST_F(RunnerTest, ABadArgumentIsOneMessageAndNoRun) {
         {{"--headless", "--data", "/no/such/dir"}, "--data needs an existing directory, not '/no/such/dir'"},
         {{"--headless", "--script", "/no/such/script"}, "/no/such/script: cannot read the script"},
         {{"--headless", "--script", "/"}, "/: cannot read the script: it is a directory"},
+        // The game would play, then fail to save what was won.
+        {{"--headless", "--home", "/dev/null"}, "--home needs a directory, and '/dev/null' is a file"},
+        {{"--headless", "--home", "/dev/null/home"}, "--home needs a directory, and '/dev/null' is a file"},
+        {{"--headless", "--verify-trace", "/", "--script", "/dev/null"},
+         "--verify-trace needs the stored trace, a file, not the directory '/'"},
         {{"--headless", "--until", "1", "--trace", "/no/such/dir/trace.jsonl"},
          "cannot create the trace file"},
     };
