@@ -12,6 +12,8 @@ import json
 import math
 import os
 import pathlib
+import re
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -331,6 +333,69 @@ class BrowserTest(unittest.TestCase):
                     self.assertNotEqual(loaded, "not loaded", src)
                 else:
                     self.assertEqual(loaded, sizes, src)
+
+    def test_after_an_update_each_visit_plays_one_build_whole(self):
+        # A build is served and its service worker installed; then a new build replaces it on
+        # the host (a new page, game and worker). The first visit after that is the old build
+        # whole, from the old worker, though the new worker finishes installing while the page
+        # still loads (held here until then, as a slow phone on a fast network is); the next
+        # visit is the new build whole, offline too, and the old copy is gone.
+        hold_game = """
+            const append = Node.prototype.appendChild;
+            Node.prototype.appendChild = function (child) {
+                if (!(child instanceof HTMLScriptElement && child.src.endsWith("/game.js"))) return append.call(this, child);
+                const parent = this;
+                (function wait() {
+                    caches.keys().then(function (names) {
+                        if (names.some(name => name.includes("next"))) setTimeout(() => append.call(parent, child), 500);
+                        else setTimeout(wait, 20);
+                    });
+                })();
+                return child;
+            };"""
+        failed = "document.getElementById('cover').classList.contains('failed')"
+        with tempfile.TemporaryDirectory(prefix="dr-web-update-") as tmp:
+            site = pathlib.Path(tmp) / "site"
+            shutil.copytree(browser.SITE, site)
+            server = browser.served(site)
+            address = server.__enter__()
+            try:
+                with browser.browser() as driver:
+                    def visit():
+                        driver.get(address + "?test&sw")
+                        browser.wait_for(driver, f"window.Module && Module.drFirstFrameAt || {failed}", 60, "the game")
+                        self.assertFalse(driver.execute_script("return " + failed),
+                                         driver.execute_script("return document.getElementById('message').textContent"))
+                        return driver.execute_script(
+                            "return [document.querySelector('meta[name=build]') ? 'next' : 'old', window.drGameBuild || 'old']")
+
+                    def copies():
+                        return driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1])")
+
+                    visit()
+                    browser.wait_for(driver, "navigator.serviceWorker.controller", 60, "the service worker")
+                    old = copies()
+
+                    worker = (site / "sw.js").read_text()
+                    version = re.search(r'const VERSION = "(\w+)"', worker).group(1)
+                    (site / "sw.js").write_text(worker.replace(version, "next" + version))
+                    page = (site / "index.html").read_text()
+                    (site / "index.html").write_text(page.replace("<title>", '<meta name="build" content="next"><title>'))
+                    with open(site / "game.js", "a") as game:
+                        game.write(';window.drGameBuild = "next";\n')
+
+                    held = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": hold_game})
+                    self.assertEqual(visit(), ["old", "old"])
+                    driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", held)
+                    server.__exit__(None, None, None)
+                    server = None
+                    self.assertEqual(visit(), ["next", "next"])
+                    self.assertEqual(visit(), ["next", "next"])
+                    self.assertEqual(len(copies()), 1)
+                    self.assertNotEqual(copies(), old)
+            finally:
+                if server:
+                    server.__exit__(None, None, None)
 
     def test_a_browser_without_webgl2_gets_a_message(self):
         with browser.browser() as driver:
