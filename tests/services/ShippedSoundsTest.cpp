@@ -84,8 +84,10 @@ std::vector<Sound> ShippedSounds() {
 
 // An effect plays over one loop or the other (the menu's under a purchase's coins, the run's
 // under gates, blows and the reward): at its loudest, at its description's volume, it stands
-// half again over the louder loop's loudest moment. The coins' jingle once played under it.
-TEST(ShippedSoundsTest, EveryEffectRingsOutOverTheMusic) {
+// half again over the louder loop's loudest moment, yet the two together stay under full
+// scale, where the mix is cut flat. The coins' jingle once played under the music; the blows
+// at full volume reached past full scale over it.
+TEST(ShippedSoundsTest, EveryEffectRingsOutOverTheMusicWithoutClipping) {
     const std::vector<Sound> sounds = ShippedSounds();
     float music = 0.0f;
     for (const Sound& s : sounds)
@@ -96,6 +98,7 @@ TEST(ShippedSoundsTest, EveryEffectRingsOutOverTheMusic) {
         if (s.loop) continue;
         ++effects;
         EXPECT_GE(s.Peak() * s.volume, 1.5f * music) << s.name << " peaks at " << s.Peak() << " at volume " << s.volume;
+        EXPECT_LE(s.Peak() * s.volume + music, 1.0f) << s.name << " peaks at " << s.Peak() << " at volume " << s.volume;
     }
     EXPECT_GT(effects, 0);
 }
