@@ -95,6 +95,13 @@ void GameFeedback::OnObstacleHit(const engine::SceneObject&) {
     Shake();
 }
 
+// A shove costs nothing, so it knocks and squashes the number but neither shakes the camera
+// nor vibrates as a hit does; silent, it felt like the game taking the steering away.
+void GameFeedback::OnBarrierBump() {
+    Play(Enum_Sounds::Bump);
+    Bounce();
+}
+
 void GameFeedback::OnKnockOut(const engine::SceneObject& boss) {
     for (const char* effect : {"Trail", "CoinBurst"}) PlayEffect(boss, effect);
     if (engine::SceneObject* camera = boss.FindChild("KnockOutCamera")) camera->SetActive(true);

@@ -34,6 +34,8 @@ public:
     // A gate changed the number from `before` to `after`.
     void OnGate(const engine::SceneObject& gate, int before, int after);
     void OnObstacleHit(const engine::SceneObject& obstacle);
+    // A barrier at the side of the lane shoved the player back towards it.
+    void OnBarrierBump();
     void OnPunch();
     void OnKick();
     void OnPlayerHit();

@@ -5,4 +5,4 @@
 using Ostrale::Core::Sounds::Enum_Sounds;
 
 ENGINE_ENUM_NAMES(Enum_Sounds, "Click", "GateGood", "GateBad", "Hit", "Punch", "Kick", "Coin", "Win", "Lose",
-                  "Music", "MenuMusic");
+                  "Music", "MenuMusic", "Bump");

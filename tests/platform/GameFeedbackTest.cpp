@@ -181,6 +181,30 @@ TEST_F(GameFeedbackTest, TheNumberBouncesTheCameraShakesAndFollowsTheKnockOut) {
     EXPECT_EQ(Find("Level_1/Player/RunCamera").FindComponent<engine::CameraNoise>()->amplitudeGain, 0.0f);
 }
 
+// A wall of the squeeze (level 1's, at x 2.8 from z 68 to 72) shoves a player that rides the
+// lane's edge back towards the middle with a knock and a squash of its number; the shove was
+// silent, as though the game had taken the steering away.
+TEST_F(GameFeedbackTest, TheSqueezesWallShovesThePlayerWithAKnock) {
+    PlayScript("win_level1.txt", [this] { return engine_->time().unscaledTime() > 1.6; });  // the run has begun
+    CharacterScript& player = CharacterScript::Require();
+    player.object().SetPosition({2.4f, 0.0f, 60.0f});
+    engine::SceneObject& bounce = Find("Level_1/Player/Body/Bounce");
+    bool knocked = false;
+    float squash = 0.0f;
+    while (player.object().position().z < 74.0f && !knocked) {
+        engine_->Step(kFrame);
+        knocked = Playing("Bump");
+    }
+    ASSERT_TRUE(knocked) << "no knock by z " << player.object().position().z;
+    EXPECT_FALSE(Playing("Hit")) << "a shove is not a hit";
+    for (int i = 0; i < 6; ++i) {
+        engine_->Step(kFrame);
+        squash = std::max(squash, std::abs(bounce.localScale().y - 1.0f));
+    }
+    EXPECT_GT(squash, 0.1f);
+    EXPECT_LT(player.object().position().x, 1.0f) << "not shoved towards the middle";
+}
+
 // Every punch throws sparks off the boss and the kick a larger burst; neither before the fight.
 TEST_F(GameFeedbackTest, PunchesAndTheKickThrowSparksOffTheBoss) {
     auto sparks = [this](const char* effect) {

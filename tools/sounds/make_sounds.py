@@ -149,6 +149,12 @@ def kick():
     return mix(whoosh, boom, at=[0.0, 0.12])
 
 
+def bump():
+    # A barrier's shove: a soft, short knock, duller than an obstacle's hit (it costs nothing).
+    knock = gain(tone(lambda t: 150 * math.exp(-10 * t) + 70, 0.14, "sine", decay=14), 0.9)
+    return mix(knock, gain(noise(0.08, 41, decay=35, lowpass=0.25), 0.5))
+
+
 def coin():
     # Loud enough to ring out over either music loop, as every effect does.
     return mix(gain(tone(lambda t: note("B5"), 0.08, "square", decay=10), 0.85),
@@ -233,6 +239,7 @@ SOUNDS = {
     "Punch": (punch, 0.8, False, False),
     "Kick": (kick, 0.8, False, False),
     "Coin": (coin, 0.9, False, False),
+    "Bump": (bump, 0.55, False, False),
     "Win": (win, 1.0, False, False),
     "Lose": (lose, 0.95, False, False),
     "Music": (music, 0.45, True, False),
