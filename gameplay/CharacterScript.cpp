@@ -8,6 +8,7 @@
 #include "core/level/LevelBrain.h"
 #include "core/states/GamePlayState.h"
 #include "engine/camera/CameraNoise.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -73,6 +74,9 @@ SwerveMovement* CharacterScript::Movement() {
 }
 
 void CharacterScript::OnCreate() {
+    // Each level comes with its player: its first view is its own, not a swoop from where the
+    // last level's camera stood (the knocked-out boss's flight, gone with that level).
+    engine().System<engine::CameraSystem>().Cut();
     number_ = object().FindComponent<NumberScript>();
     movement_ = object().FindComponent<SwerveMovement>();
     box_ = object().FindComponent<engine::BoxCollider>();

@@ -15,7 +15,10 @@
 #include "TraceWriter.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraNoise.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/SdlAudioBackend.h"
@@ -179,6 +182,19 @@ TEST_F(GameFeedbackTest, TheNumberBouncesTheCameraShakesAndFollowsTheKnockOut) {
     EXPECT_GT(shake, 0.5f);
     for (int i = 0; i < 30; ++i) engine_->Step(kFrame);
     EXPECT_EQ(Find("Level_1/Player/RunCamera").FindComponent<engine::CameraNoise>()->amplitudeGain, 0.0f);
+}
+
+// The next level opens on its own view: the camera does not swoop to it from where the last
+// level's knock-out camera stood, over a field that had gone with that level.
+TEST_F(GameFeedbackTest, TheNextLevelOpensOnItsOwnView) {
+    PlayScript("win_level1.txt", [this] { return engine_->scene().FindByPath("Level_Bonus/Player") != nullptr; });
+    ASSERT_NE(engine_->scene().FindByPath("Level_Bonus/Player"), nullptr) << "no next level";
+    const auto& cameras = engine_->System<engine::CameraSystem>();
+    ASSERT_NE(cameras.liveCamera(), nullptr);
+    EXPECT_FALSE(cameras.blending());
+    const glm::vec3 shown = cameras.mainCamera()->object().position();
+    const glm::vec3 live = cameras.liveCamera()->ComputePose().position;
+    EXPECT_LT(glm::distance(shown, live), 1e-3f) << "the view stands " << glm::distance(shown, live) << " from the level's";
 }
 
 // A wall of the squeeze (level 1's, at x 2.8 from z 68 to 72) shoves a player that rides the

@@ -58,6 +58,10 @@ void CameraSystem::AfterLateTick() {
         live_ = chosen;
         hadLive_ = hadLive_ || chosen;
     }
+    if (cut_) {
+        cut_ = false;
+        blendElapsed_ = blendDuration_ = 0.0f;
+    }
     if (!chosen || !main) return;
     VirtualCamera::Pose pose = LivePose(*chosen);
     if (blending()) {

@@ -94,6 +94,29 @@ TEST_F(CameraSystemTest, FirstLiveCameraCutsAndALaterSwitchBlends) {
     EXPECT_NEAR(shown().x, 10.0f, 1e-4f);
 }
 
+// A cut takes the camera that is live at the next frame's end at once, whether it has just
+// become live or a blend to it is under way.
+TEST_F(CameraSystemTest, ACutTakesTheLiveCameraAtOnceAndEndsABlend) {
+    VirtualCamera& run = Virtual("Run", {0, 0, 0});
+    VirtualCamera& fight = Virtual("Fight", {10, 0, 0});
+    fight.object().SetActive(false);
+    Steps(1, 0.25f);
+
+    fight.object().SetActive(true);
+    cameras().Cut();
+    Steps(1, 0.25f);
+    EXPECT_FALSE(cameras().blending());
+    EXPECT_NEAR(shown().x, 10.0f, 1e-4f);
+
+    fight.object().SetActive(false);
+    Steps(1, 0.1f);
+    EXPECT_TRUE(cameras().blending()) << "a cut is for one frame only";
+    cameras().Cut();
+    Steps(1, 0.1f);
+    EXPECT_FALSE(cameras().blending());
+    EXPECT_NEAR(shown().x, run.object().position().x, 1e-4f);
+}
+
 TEST_F(CameraSystemTest, FollowsAndLooksAtItsTargetsWithOffsets) {
     SceneObject& player = scene().CreateObject("Player");
     VirtualCamera& run = Virtual("Run", {0, 0, 0});

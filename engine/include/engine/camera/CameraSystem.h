@@ -28,6 +28,11 @@ public:
 
     float blendTime = 0.5f;
 
+    // The main camera takes the live camera's pose at the end of the next frame at once, and a
+    // blend under way ends there: for a view that is new rather than a move from the last one
+    // (a level built in place of another, whose cameras went with it).
+    void Cut() { cut_ = true; }
+
     // The first camera that became active and still is.
     Camera* mainCamera() const;
     VirtualCamera* liveCamera() const { return live_.Get(); }
@@ -42,6 +47,7 @@ private:
     VirtualCamera::Pose blendFrom_;
     float blendElapsed_ = 0.0f;
     float blendDuration_ = 0.0f;
+    bool cut_ = false;
 };
 
 }  // namespace engine
