@@ -615,49 +615,63 @@ ScreenBox TextOnScreen(const Eye& eye, const engine::WorldText& text) {
     return box;
 }
 
-// What a gate did floats up from the player's number as the player runs on to the next gates,
-// whose labels it has to read to choose a lane: on every phone shape the floating text, for the
-// whole of its rise, covers neither the labels of the gates ahead nor the number itself.
-TEST_F(NumberReadabilityTest, TheTextAfterAGateLeavesTheGatesAheadReadable) {
-    Ostrale::Core::Level::LevelBrain::Require().StartLevel();
-    Frames(2);
-    CharacterScript& player = CharacterScript::Require();
-    player.object().SetPosition({-1.6f, 0.0f, 0.0f});  // the lane of level 1's first gate, +5 at z 20
-    const engine::SceneObject* floating = player.object().FindChild("GateText");
-    ASSERT_NE(floating, nullptr);
-    const auto* text = floating->FindComponent<engine::WorldText>();
-    ASSERT_NE(text, nullptr);
-    std::vector<GateLabel*> labels;
-    for (engine::SceneObject* root : engine_->scene().roots()) root->FindComponentsInChildren(labels);
-    ASSERT_FALSE(labels.empty());
-    int shown = 0, covering = 0;
-    for (int frame = 0; frame < 4 * 30; ++frame) {
-        Frames(1);
-        if (text->text.empty() || floating->lossyScale().y < 0.05f) continue;
-        ++shown;
-        const engine::Camera* camera = engine_->System<engine::CameraSystem>().mainCamera();
-        ASSERT_NE(camera, nullptr);
-        std::vector<ShownDigit> digits;
-        CollectDigits(player.object(), digits);
-        for (const float phone : kPhones) {
-            const Eye eye{camera->object().position(), camera->object().rotation(), camera->Projection(phone)};
-            const ScreenBox said = TextOnScreen(eye, *text);
-            for (const GateLabel* label : labels) {
-                const engine::SceneObject& gate = label->object();
-                if (!gate.activeInHierarchy() || !label->label || gate.position().z < player.object().position().z) continue;
-                const ScreenBox ahead = TextOnScreen(eye, *label->label);
-                if (!Apart(said, ahead) && ++covering <= 5)
-                    ADD_FAILURE() << "frame " << frame << ", phone " << phone << ": '" << text->text << "' at y "
-                                  << said.low.y << ".." << said.high.y << " covers '" << label->label->text << "' of "
-                                  << gate.Path() << " at y " << ahead.low.y << ".." << ahead.high.y;
+// What a gate did, or a block took off, floats up from the player's number as the player runs
+// on to the next gates, whose labels it has to read to choose a lane: on every phone shape the
+// floating text, for the whole of its rise, covers neither the labels of the gates ahead nor
+// the number itself. Level 1's first gate stands 14 units before the next row and its first
+// block 10 before the first gates, the least spacings of any level.
+TEST_F(NumberReadabilityTest, TheTextAfterAGateOrABlockLeavesTheGatesAheadReadable) {
+    struct Case {
+        const char* what;
+        float lane;
+        const char* text;  // the player's child that floats it
+    };
+    for (const Case& c : {Case{"the +5 gate at z 20", -1.6f, "GateText"}, Case{"the block at z 10", 0.0f, "ObstacleText"}}) {
+        SCOPED_TRACE(c.what);
+        engine_.reset();  // a fresh game for each
+        SetUp();
+        Ostrale::Core::Level::LevelBrain::Require().StartLevel();
+        Frames(2);
+        CharacterScript& player = CharacterScript::Require();
+        player.SetNumber(50);  // enough to run on past the block
+        player.object().SetPosition({c.lane, 0.0f, 0.0f});
+        const engine::SceneObject* floating = player.object().FindChild(c.text);
+        ASSERT_NE(floating, nullptr);
+        const auto* text = floating->FindComponent<engine::WorldText>();
+        ASSERT_NE(text, nullptr);
+        std::vector<GateLabel*> labels;
+        for (engine::SceneObject* root : engine_->scene().roots()) root->FindComponentsInChildren(labels);
+        ASSERT_FALSE(labels.empty());
+        int shown = 0, covering = 0;
+        for (int frame = 0; frame < 3 * 30; ++frame) {
+            Frames(1);
+            if (text->text.empty() || floating->lossyScale().y < 0.05f) continue;
+            ++shown;
+            const engine::Camera* camera = engine_->System<engine::CameraSystem>().mainCamera();
+            ASSERT_NE(camera, nullptr);
+            std::vector<ShownDigit> digits;
+            CollectDigits(player.object(), digits);
+            for (const float phone : kPhones) {
+                const Eye eye{camera->object().position(), camera->object().rotation(), camera->Projection(phone)};
+                const ScreenBox said = TextOnScreen(eye, *text);
+                for (const GateLabel* label : labels) {
+                    const engine::SceneObject& gate = label->object();
+                    if (!gate.activeInHierarchy() || !label->label || gate.position().z < player.object().position().z)
+                        continue;
+                    const ScreenBox ahead = TextOnScreen(eye, *label->label);
+                    if (!Apart(said, ahead) && ++covering <= 5)
+                        ADD_FAILURE() << "frame " << frame << ", phone " << phone << ": '" << text->text << "' at y "
+                                      << said.low.y << ".." << said.high.y << " covers '" << label->label->text
+                                      << "' of " << gate.Path() << " at y " << ahead.low.y << ".." << ahead.high.y;
+                }
+                for (const ShownDigit& digit : digits)
+                    if (!Apart(said, GlyphOnScreen(eye, digit)) && ++covering <= 5)
+                        ADD_FAILURE() << "frame " << frame << ": '" << text->text << "' covers the player's " << digit.digit;
             }
-            for (const ShownDigit& digit : digits)
-                if (!Apart(said, GlyphOnScreen(eye, digit)) && ++covering <= 5)
-                    ADD_FAILURE() << "frame " << frame << ": '" << text->text << "' covers the player's " << digit.digit;
         }
+        EXPECT_GT(shown, 5) << "no text floated";
+        EXPECT_EQ(covering, 0);
     }
-    EXPECT_GT(shown, 5) << "no text floated after the gate";
-    EXPECT_EQ(covering, 0);
 }
 
 // The sparks of a blow in the fight, the player's on the boss (its punches and the closing
