@@ -48,13 +48,16 @@ out vec4 fragColor;
 
 // Fills: 0 plain, 2 radial, 3 round (a dot: canvas particles). Without a picture the glyph
 // atlas's distance field gives coverage (its solid block covers plain rectangles); with one,
-// the picture is tinted. Software GL runs every side of a branch, so the engine's program comes
-// in variants by what a run of quads needs: a picture or the atlas, and the shaped fills' tests
-// (an arc tangent a pixel) only where a run has a radial or round quad.
+// the picture is tinted. Both read the one image a run of quads is drawn over, and a uniform
+// picks which result a run keeps: each program the driver holds costs the process about a
+// megabyte, and the few operations of the side a run does not keep cost little beside the
+// fetch both share. The shaped fills' tests (an arc tangent a pixel) are a variant of their
+// own, made only where a run has a radial or round quad: software GL runs every side of a
+// branch.
 const char* kUiFragment = R"(
-uniform sampler2D uAtlas;
-uniform sampler2D uPicture;
+uniform sampler2D uImage;
 uniform int uNoAtlas;
+uniform int uPictured;
 void main() {
 #ifdef SHAPED
     int fill = int(vParams.x + 0.5);
@@ -66,13 +69,11 @@ void main() {
         if (around > vParams.y) discard;
     }
 #endif
-#ifdef PICTURED
-    fragColor = vColor * texture(uPicture, vUv);
-#else
-    float d = uNoAtlas != 0 ? 1.0 : texture(uAtlas, vUv).r;
+    vec4 texel = texture(uImage, vUv);
+    float d = uNoAtlas != 0 ? 1.0 : texel.r;
     float soft = max(fwidth(d), 0.001);
-    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, d));
-#endif
+    vec4 covered = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, d));
+    fragColor = uPictured != 0 ? vColor * texel : covered;
 }
 )";
 
@@ -91,9 +92,8 @@ const void* Offset(std::size_t bytes) {
 
 }  // namespace
 
-std::string UiDrawer::VariantFragment(int index) {
-    return std::string(index & kPictured ? "#define PICTURED\n" : "") + (index & kShaped ? "#define SHAPED\n" : "") +
-           kUiFragmentHead + kUiFragment;
+std::string UiDrawer::VariantFragment(bool shaped) {
+    return std::string(shaped ? "#define SHAPED\n" : "") + kUiFragmentHead + kUiFragment;
 }
 
 UiDrawer::UiDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs)
@@ -138,34 +138,33 @@ void UiDrawer::Use(const Program& program, const DrawList& list) const {
     glUniform1f(program.time, list.time);
 }
 
-UiDrawer::Variant& UiDrawer::BaseVariant(int index) {
-    Variant& v = base_[index];
+UiDrawer::Variant& UiDrawer::BaseVariant(bool shaped) {
+    Variant& v = base_[shaped ? 1 : 0];
     if (v.program.program) return v;
-    const std::string fragment = VariantFragment(index);
+    const std::string fragment = VariantFragment(shaped);
     v.program.program = std::make_unique<ShaderProgram>(dialect_, "ui", kUiVertex, fragment.c_str(), cache_);
     v.program.projection = v.program.program->Uniform("uProjection");
     v.program.time = v.program.program->Uniform("uTime");
     v.noAtlas = v.program.program->Uniform("uNoAtlas");
+    v.pictured = v.program.program->Uniform("uPictured");
     v.program.program->Use();
-    glUniform1i(v.program.program->Uniform("uAtlas"), 0);
-    glUniform1i(v.program.program->Uniform("uPicture"), 1);
+    glUniform1i(v.program.program->Uniform("uImage"), 0);
     return v;
 }
 
 void UiDrawer::MakePrograms() {
     // As SceneDrawer::MakePrograms: what the cache holds links quickly on first use.
-    for (int index = 0; index < 4; ++index)
-        if (!IsKept(cache_, dialect_, kUiVertex, VariantFragment(index).c_str())) BaseVariant(index);
+    for (const bool shaped : {false, true})
+        if (!IsKept(cache_, dialect_, kUiVertex, VariantFragment(shaped).c_str())) BaseVariant(shaped);
     glUseProgram(0);
 }
 
-int UiDrawer::VariantOf(const DrawList& list, const DrawBatch& batch) {
-    const int variant = batch.texture >= 0 ? kPictured : 0;
+bool UiDrawer::Shaped(const DrawList& list, const DrawBatch& batch) {
     for (std::uint32_t i = 0; i < batch.count; ++i) {
         const UiFill fill = list.uiQuads[batch.first + i].fill;
-        if (fill == UiFill::Radial || fill == UiFill::Round) return variant | kShaped;
+        if (fill == UiFill::Radial || fill == UiFill::Round) return true;
     }
-    return variant;
+    return false;
 }
 
 UiDrawer::~UiDrawer() {
@@ -203,13 +202,13 @@ void UiDrawer::Draw(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    textures_->Bind(list.fontTexture, 0);
     const Program* current = nullptr;
+    int image = -2;  // the texture at unit 0; -2 before the first run's
     for (const DrawBatch& batch : list.batches) {
         if (batch.pass != DrawPass::Ui) continue;
         const auto id = static_cast<std::size_t>(batch.program);
         const bool own = batch.program >= 0 && id < programs_.size() && programs_[id].program;
-        Variant* variant = own ? nullptr : &BaseVariant(VariantOf(list, batch));
+        Variant* variant = own ? nullptr : &BaseVariant(Shaped(list, batch));
         const Program* wanted = own ? &programs_[id] : &variant->program;
         if (wanted != current) {
             Use(*wanted, list);
@@ -217,7 +216,18 @@ void UiDrawer::Draw(const DrawList& list) {
             // Without a glyph atlas (a renderer given no font) rectangles still cover their area.
             if (variant) glUniform1i(variant->noAtlas, list.fontTexture < 0 ? 1 : 0);
         }
-        if (!own && batch.texture >= 0) textures_->Bind(batch.texture, 1);
+        if (variant) {
+            const bool pictured = batch.texture >= 0;
+            if (variant->picturedSet != (pictured ? 1 : 0)) {
+                glUniform1i(variant->pictured, pictured ? 1 : 0);
+                variant->picturedSet = pictured ? 1 : 0;
+            }
+            const int wantedImage = pictured ? batch.texture : list.fontTexture;
+            if (wantedImage != image) {
+                textures_->Bind(wantedImage, 0);
+                image = wantedImage;
+            }
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first * 6), static_cast<GLsizei>(batch.count * 6));
     }
     glBindVertexArray(0);

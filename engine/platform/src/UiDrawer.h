@@ -47,21 +47,22 @@ private:
         GLint projection, time;
     };
     void Use(const Program& program, const DrawList& list) const;
-    // The engine's program: over a picture or the glyph atlas, with or without the shaped
-    // fills' tests, by what a run of quads needs; each made on its first use.
-    static constexpr int kPictured = 1, kShaped = 2;
+    // The engine's program, with or without the shaped fills' tests, by what a run of quads
+    // needs; each made on its first use. Over a picture or the glyph atlas is a uniform.
     struct Variant {
         Program program;
         GLint noAtlas = -1;
+        GLint pictured = -1;
+        int picturedSet = -1;  // the value uPictured has in the program; -1 before the first set
     };
-    static int VariantOf(const DrawList& list, const DrawBatch& batch);
-    static std::string VariantFragment(int index);
-    Variant& BaseVariant(int index);
+    static bool Shaped(const DrawList& list, const DrawBatch& batch);
+    static std::string VariantFragment(bool shaped);
+    Variant& BaseVariant(bool shaped);
 
     GlslDialect dialect_;
     const TextureLibrary* textures_;
     const ProgramCache* cache_;
-    Variant base_[4];
+    Variant base_[2];  // plain, shaped
     std::vector<Program> programs_;  // by id; without a program where the id is no UI program's
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
