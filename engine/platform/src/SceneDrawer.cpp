@@ -16,7 +16,10 @@ namespace {
 // varies across a face: meshes are flat-faced or nearly so, so the light is found per vertex
 // and only the fog, which follows the distance, is found per pixel. On software GL a frame is
 // bound by the fragment stage's work. An instance's colour and emission are the same at every
-// vertex: flat, so nothing interpolates them.
+// vertex: flat, so nothing interpolates them. The engine's plain program (SHADED) has its
+// surface's colour at the vertex, so the lit colour is found there whole and the fragment
+// stage reads two inputs, not four: the driver keeps every input's plane equations for each
+// triangle it bins, and interpolates each one at every pixel.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -37,6 +40,9 @@ flat out vec3 vEmission;
 out vec3 vLight;
 out vec2 vUv;
 out vec3 vWorld;
+#ifdef SHADED
+out vec4 vShaded;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -51,6 +57,9 @@ void main() {
     vColor = aColor;
     vEmission = aEmissionLit.rgb;
     vUv = aUv;
+#ifdef SHADED
+    vShaded = vec4(aColor.rgb * vLight + aEmissionLit.rgb, aColor.a);
+#endif
 }
 )";
 
@@ -71,12 +80,14 @@ uniform float uTime;
 out vec4 fragColor;
 )";
 
-// The engine's own surfaces: the instance's colour, and the same on its picture. They are two
-// programs, not one with a switch: software GL runs both sides of a branch, and a picture
-// fetch is a third of an untextured body's cost.
-const char* kPlainEffect = R"(
-vec4 effect(vec4 color, vec2 uv, vec3 world, vec3 normal, float time) {
-    return color;
+// The engine's own surfaces: the instance's colour, lit at the vertex, and the same on its
+// picture. They are two programs, not one with a switch: software GL runs both sides of a
+// branch, and a picture fetch is a third of an untextured body's cost.
+const char* kShadedMain = R"(
+in vec4 vShaded;
+void main() {
+    float fog = clamp(distance(vWorld, uCameraPosition) * uFog.x + uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(vShaded.rgb, uFogColor, fog * fog), vShaded.a);
 }
 )";
 
@@ -236,8 +247,13 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
+// The plain program's stages (SHADED) and the textured one's.
+std::string MeshVertex(bool textured) {
+    return std::string(textured ? "" : "#define SHADED\n") + kMeshVertex;
+}
+
 std::string MeshFragment(bool textured) {
-    return std::string(kMeshFragmentHead) + (textured ? kTexturedEffect : kPlainEffect) + kMeshFragmentMain;
+    return std::string(kMeshFragmentHead) + (textured ? std::string(kTexturedEffect) + kMeshFragmentMain : kShadedMain);
 }
 
 std::string ParticleFragment(bool pictured) {
@@ -297,9 +313,10 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, co
     glBindVertexArray(0);
 }
 
-SceneDrawer::BodyProgram SceneDrawer::MakeBodyProgram(const char* name, const std::string& fragment) const {
+SceneDrawer::BodyProgram SceneDrawer::MakeBodyProgram(const char* name, const std::string& fragment,
+                                                      const char* vertex) const {
     BodyProgram made;
-    made.program = std::make_unique<ShaderProgram>(dialect_, name, kMeshVertex, fragment.c_str(), cache_);
+    made.program = std::make_unique<ShaderProgram>(dialect_, name, vertex, fragment.c_str(), cache_);
     const ShaderProgram& p = *made.program;
     made.viewProjection = p.Uniform("uViewProjection");
     made.lightDirection = p.Uniform("uLightDirection");
@@ -316,7 +333,8 @@ SceneDrawer::BodyProgram SceneDrawer::MakeBodyProgram(const char* name, const st
 SceneDrawer::BodyProgram& SceneDrawer::MeshProgram(bool textured) {
     BodyProgram& made = textured ? texturedMeshProgram_ : meshProgram_;
     if (!made.program) {
-        made = MakeBodyProgram(textured ? "textured mesh" : "mesh", MeshFragment(textured));
+        made = MakeBodyProgram(textured ? "textured mesh" : "mesh", MeshFragment(textured),
+                               MeshVertex(textured).c_str());
         made.program->Use();
         glUniform1i(made.texture, 0);
         current_ = nullptr;
@@ -370,7 +388,7 @@ void SceneDrawer::MakePrograms() {
         return IsKept(cache_, dialect_, vertex, fragment.c_str());
     };
     for (const bool textured : {false, true})
-        if (!kept(kMeshVertex, MeshFragment(textured))) MeshProgram(textured);
+        if (!kept(MeshVertex(textured).c_str(), MeshFragment(textured))) MeshProgram(textured);
     if (!kept(kSkyVertex, kSkyFragment)) SkyProgram();
     if (!kept(kTextVertex, kTextFragment)) TextProgram();
     for (const bool pictured : {false, true})
@@ -381,7 +399,7 @@ void SceneDrawer::MakePrograms() {
 std::string SceneDrawer::AddProgram(int id, const ProgramSource& source) {
     BodyProgram made;
     try {
-        made = MakeBodyProgram(source.file.c_str(), BodyFragment(source));
+        made = MakeBodyProgram(source.file.c_str(), BodyFragment(source), kMeshVertex);
     } catch (const std::runtime_error& error) {
         return error.what();
     }

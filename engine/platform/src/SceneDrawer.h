@@ -50,7 +50,7 @@ private:
         std::vector<int> slotUnits;
         std::uint64_t frame = 0;  // the frame whose uniforms it has
     };
-    BodyProgram MakeBodyProgram(const char* name, const std::string& fragment) const;
+    BodyProgram MakeBodyProgram(const char* name, const std::string& fragment, const char* vertex) const;
     // The engine's own body program, over a picture or not.
     BodyProgram& MeshProgram(bool textured);
     ShaderProgram& SkyProgram();
