@@ -39,6 +39,23 @@ target_link_libraries(engine_gl PUBLIC engine_core PRIVATE PkgConfig::STB dr_war
 set(DR_HOST_BAKED_DIR "${CMAKE_SOURCE_DIR}/build/release/baked" CACHE PATH "The native build's baked assets")
 target_compile_definitions(engine_gl PRIVATE DR_BAKED_DIR="/baked")
 
+# The sound clips go into the page's package with their samples as second differences, which
+# compress to under half (web/difference_clips.py; the audio back end adds them up again).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB DR_CLIP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Sounds/Clips/*)
+set(DR_PACKED_CLIPS_DIR ${CMAKE_BINARY_DIR}/packed-clips)
+set(DR_PACKED_CLIPS)
+foreach(clip ${DR_CLIP_SOURCES})
+  get_filename_component(name ${clip} NAME)
+  list(APPEND DR_PACKED_CLIPS ${DR_PACKED_CLIPS_DIR}/${name})
+endforeach()
+add_custom_command(OUTPUT ${DR_PACKED_CLIPS}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/difference_clips.py ${CMAKE_SOURCE_DIR}/assets/Sounds/Clips
+          ${DR_PACKED_CLIPS_DIR}
+  DEPENDS ${DR_CLIP_SOURCES} ${CMAKE_SOURCE_DIR}/web/difference_clips.py
+  COMMENT "Differencing the sound clips for the page's package")
+add_custom_target(packed_clips DEPENDS ${DR_PACKED_CLIPS})
+
 file(GLOB DR_PAGE_SOURCES CONFIGURE_DEPENDS web/src/*.cpp)
 add_executable(digit-web ${DR_PAGE_SOURCES})
 target_link_libraries(digit-web PRIVATE runner_parts engine_browser engine_gl game engine_core dr_warnings)
@@ -48,9 +65,12 @@ target_link_options(digit-web PRIVATE
   -lidbfs.js -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/Sounds/Clips"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${DR_PACKED_CLIPS_DIR}@/assets/Sounds/Clips"
   "SHELL:--preload-file ${DR_HOST_BAKED_DIR}@/baked")
-set_property(TARGET digit-web APPEND PROPERTY LINK_DEPENDS ${DR_HOST_BAKED_DIR}/Models/Digits.glb)
+add_dependencies(digit-web packed_clips)
+set_property(TARGET digit-web APPEND PROPERTY LINK_DEPENDS ${DR_HOST_BAKED_DIR}/Models/Digits.glb ${DR_PACKED_CLIPS})
 
 # The engine's own tests, run under node: the same cases on the browser build's compiler,
 # standard library and C library as on the desktop's (the game's are played through by the

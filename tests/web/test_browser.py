@@ -8,6 +8,7 @@ The touch test steps the game by hand (?manual): it sends each touch between two
 the time the headless script would, so the route is the scripted one whatever the speed of the
 software renderer."""
 import base64
+import io
 import json
 import math
 import os
@@ -17,6 +18,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import wave
 
 import browser
 from test_trace import NATIVE_RUNNER, WIN_SCRIPT, DUMP_TIMES, script_with_dumps
@@ -293,6 +295,41 @@ class BrowserTest(unittest.TestCase):
             calls = driver.execute_script("return window.drAudioCalls")
             self.assertEqual(calls[0], "resume on a touch")
             self.assertEqual([call.split(" on ")[0] for call in calls], ["resume", "suspend", "resume"])
+
+    def test_each_clip_the_browser_decodes_is_its_wav_files_samples(self):
+        # The package carries the clips' samples as differences, added up again before they are
+        # decoded: what the browser decodes through a level-1 win must be each clip's own file.
+        with browser.browser() as driver:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                window.drDecoded = [];
+                const decode = BaseAudioContext.prototype.decodeAudioData;
+                BaseAudioContext.prototype.decodeAudioData = function (data) {
+                    const bytes = new Uint8Array(data.slice(0));
+                    return decode.call(this, data).then(function (buffer) {
+                        let text = "";
+                        for (let i = 0; i < bytes.length; i += 8192)
+                            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+                        window.drDecoded.push([btoa(text), buffer.duration]);
+                        return buffer;
+                    });
+                };"""})
+            page = Page(driver, self.address)
+            page.open("test&manual")
+            page.play(parse_script(WIN_SCRIPT))
+            decoded = driver.execute_script("return window.drDecoded")
+        clips = {}
+        for path in sorted((browser.ROOT / "assets/Sounds/Clips").glob("*.wav")):
+            with wave.open(str(path)) as clip:
+                clips[clip.readframes(clip.getnframes())] = (path.name, clip.getparams())
+        heard = set()
+        for data, duration in decoded:
+            with wave.open(io.BytesIO(base64.b64decode(data))) as clip:
+                name, params = clips.get(clip.readframes(clip.getnframes()), (None, None))
+                self.assertIsNotNone(name, "a clip decoded from samples of no clip's file")
+                self.assertEqual(clip.getparams(), params)
+                self.assertAlmostEqual(duration, params.nframes / params.framerate, delta=0.01)
+                heard.add(name)
+        self.assertLessEqual({"MenuMusic.wav", "Music.wav", "Click.wav", "GateGood.wav", "Win.wav"}, heard)
 
     def test_it_installs_and_plays_offline(self):
         # A server of its own, stopped for the second visit: offline as a phone on a plane is,

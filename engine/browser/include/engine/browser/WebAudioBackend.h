@@ -13,8 +13,9 @@ class Engine;
 namespace engine::browser {
 
 // Plays audio sources through the page's Web Audio context: each clip's WAV file is read from
-// the packed assets and decoded by the browser once, each playing source is a buffer source
-// through its own gain, with the source's volume, pitch (as the playback rate) and looping.
+// the packed assets (its samples packed as differences, added up again first) and decoded by the
+// browser once, each playing source is a buffer source through its own gain, with the source's
+// volume, pitch (as the playback rate) and looping.
 //
 // Browsers keep a page silent until the player touches it: the context starts suspended and
 // Unlock, called from inside a gesture, lets it play. Sources started before that are counted
