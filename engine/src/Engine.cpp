@@ -102,7 +102,9 @@ void Engine::ForEachSystem(F&& f) {
 void Engine::LoadScene(const std::string& name) {
     Scope scope(*this);
     auto file = resources_.LoadSceneFile(name);
-    if (!file) throw DataError("Scenes/" + name, "", "", "no scene of that name in any resource root");
+    if (!file)
+        throw DataError("Scenes/" + name, "", "", "no scene of that name in any resource root" +
+                                                      resources_.roots().NearMiss("Scenes/" + name));
     auto next = std::make_unique<Scene>(*this, name);
     next->BeginBatch();
     BuildSceneContent(*next, *file);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "engine/ResourcePathError.h"
@@ -177,6 +178,48 @@ std::optional<fs::path> ResourceRoots::Find(std::string_view resourcePath, std::
         if (IsFileInside(*canonicalRoot, relative)) return roots_[i] / relative;
     }
     return std::nullopt;
+}
+
+namespace {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
+std::string ResourceRoots::NearMiss(std::string_view resourcePath, std::string_view extension) const {
+    try {
+        ValidatePath(resourcePath);
+        if (resourcePath.size() > extension.size() &&
+            SameIgnoringCase(resourcePath.substr(resourcePath.size() - extension.size()), extension)) {
+            const std::string_view stem = resourcePath.substr(0, resourcePath.size() - extension.size());
+            if (Find(stem, extension))
+                return "; resource paths leave out the extension: '" + std::string(stem) + "'";
+        }
+    } catch (const ResourcePathError&) {
+        return {};
+    }
+    const std::string path = Normalized(resourcePath);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string wanted = path.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(extension);
+    for (std::size_t i = roots_.size(); i-- > 0;) {
+        const fs::path* canonicalRoot = CanonicalRoot(i);
+        if (!canonicalRoot) continue;
+        const auto dir = Confined(folder.empty() ? roots_[i] : roots_[i] / folder, *canonicalRoot,
+                                  fs::file_type::directory);
+        if (!dir) continue;
+        std::error_code ec;
+        for (fs::directory_iterator it(*dir, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name != wanted && SameIgnoringCase(name, wanted))
+                return "; '" + (folder.empty() ? name : folder + "/" + name) +
+                       "' is there: a name must match in the case of every letter, its extension's too";
+        }
+    }
+    return {};
 }
 
 std::vector<std::string> ResourceRoots::List(std::string_view folder, std::string_view extension) const {

@@ -94,7 +94,8 @@ std::optional<std::filesystem::path> ResourceStore::Locate(std::string_view path
         if (context) context->Fail(error.what());
         throw DataError(std::string(path), "", "", error.what());
     }
-    if (!file && context) context->Fail("there is no " + std::string(kind) + " at '" + std::string(path) + "'");
+    if (!file && context)
+        context->Fail("there is no " + std::string(kind) + " at '" + std::string(path) + "'" + roots_.NearMiss(path));
     return file;
 }
 

@@ -41,7 +41,9 @@ void SceneLoading::Advance() {
 void SceneLoading::ReadFile() {
     const std::string& name = pending_->sceneName();
     file_ = engine().resources().LoadSceneFile(name);
-    if (!file_) throw DataError("Scenes/" + name, "", "", "no scene of that name in any resource root");
+    if (!file_)
+        throw DataError("Scenes/" + name, "", "", "no scene of that name in any resource root" +
+                                                      engine().resources().roots().NearMiss("Scenes/" + name));
     // Every template the scene's objects nest, in file order; each is one frame's work.
     templates_ = ResourceStore::NestedTemplates(*file_);
     templatesLoaded_ = 0;

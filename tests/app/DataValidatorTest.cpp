@@ -146,6 +146,9 @@ TEST_F(RunnerTest, ValidateNamesThePicturesAndModelsTheWindowCouldNotDraw) {
     } cases[] = {
         {"UI/Sprites/Pill.json", R"({"type": "Sprite", "fields": {"texture": "UI/Textures/Nowhere"}})",
          "Pill.json: object 'UI/Sprites/Pill': field 'texture'", "there is no picture 'UI/Textures/Nowhere.png'"},
+        {"UI/Sprites/Pill.json", R"({"type": "Sprite", "fields": {"texture": "UI/Textures/pill"}})",
+         "Pill.json: object 'UI/Sprites/Pill': field 'texture'",
+         "there is no picture 'UI/Textures/pill.png'; 'UI/Textures/Pill.png' is there"},
         {"UI/Textures/Pill.png", "not a picture", "Pill.json: object 'UI/Sprites/Pill': field 'texture'",
          "Pill.png': the picture does not decode"},
         {"UI/Textures/Pill.png", longChunk, "Pill.json: object 'UI/Sprites/Pill': field 'texture'",

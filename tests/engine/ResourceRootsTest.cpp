@@ -73,6 +73,32 @@ std::string RootOf(const std::optional<fs::path>& found) {
     return "elsewhere: " + found->string();
 }
 
+// What a path that finds nothing is told: the writer's likely slip, in any root, or nothing.
+TEST(ResourceRootsTest, NearMissNamesTheFileAPathAlmostNames) {
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* hint;
+    } cases[] = {
+        {"PoolObject/Datas/Gem.json", ".json", "; resource paths leave out the extension: 'PoolObject/Datas/Gem'"},
+        {"PoolObject/Datas/Gem.JSON", ".json", "; resource paths leave out the extension: 'PoolObject/Datas/Gem'"},
+        {"PoolObject/Datas/gem", ".json",
+         "; 'PoolObject/Datas/Gem.json' is there: a name must match in the case of every letter, its extension's too"},
+        {"global settings", ".json",
+         "; 'Global Settings.json' is there: a name must match in the case of every letter, its extension's too"},
+        {"PoolObject/Datas/NOTES", ".txt",
+         "; 'PoolObject/Datas/notes.txt' is there: a name must match in the case of every letter, its extension's "
+         "too"},
+        {"PoolObject/Datas/Ruby", ".json", ""},
+        {"Nowhere/Gem", ".json", ""},
+        {"../base/Global Settings", ".json", ""},
+    };
+    ResourceRoots roots;
+    roots.AddRoot(kRoots / "base");
+    roots.AddRoot(kRoots / "mod");
+    for (const auto& c : cases) EXPECT_EQ(roots.NearMiss(c.path, c.extension), c.hint) << c.path;
+}
+
 TEST(ResourceRootsTest, FindTakesTheFileFromTheLastRootThatHasIt) {
     struct Case {
         const char* path;

@@ -25,6 +25,10 @@ public:
 
     std::optional<std::filesystem::path> Find(std::string_view resourcePath,
                                               std::string_view extension = ".json") const;
+    // For a path Find does not find: what the writer probably meant, as a clause that begins
+    // with "; " (the path given with its extension, or a file whose name differs only in the
+    // case of its letters), or empty. Only worth its directory listing on the way to an error.
+    std::string NearMiss(std::string_view resourcePath, std::string_view extension = ".json") const;
     // Every resource with the extension under the folder in any root, recursively, once each,
     // in byte order. An empty folder means the whole of every root.
     std::vector<std::string> List(std::string_view folder, std::string_view extension = ".json") const;

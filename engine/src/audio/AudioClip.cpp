@@ -115,7 +115,9 @@ void FieldTraits<AudioClip>::Read(AudioClip& out, const DataValue& v, ReadContex
     }
     if (!c.resources) c.Fail("no resource store to find the sound clip '" + path + "' in");
     const auto file = c.resources->roots().Find(path, AudioClip::Extension);
-    if (!file) c.Fail("there is no sound clip '" + path + AudioClip::Extension + "'");
+    if (!file)
+        c.Fail("there is no sound clip '" + path + AudioClip::Extension + "'" +
+               c.resources->roots().NearMiss(path, AudioClip::Extension));
     try {
         out = AudioClip{path, ReadWavLength(file->string())};
     } catch (const std::runtime_error& error) {

@@ -284,7 +284,7 @@ ModelData ModelData::Load(const std::filesystem::path& file) {
 std::string PictureFileProblem(const ResourceRoots& roots, const std::string& resourcePath) {
     try {
         const auto file = roots.Find(resourcePath, ".png");
-        if (!file) return "there is no picture '" + resourcePath + ".png'";
+        if (!file) return "there is no picture '" + resourcePath + ".png'" + roots.NearMiss(resourcePath, ".png");
         TextureData::Load(*file);
     } catch (const std::exception& error) {
         return error.what();
@@ -296,7 +296,11 @@ std::string ModelFileProblem(const ResourceRoots& roots, const std::string& reso
     try {
         auto file = roots.Find(resourcePath, ".glb");
         if (!file) file = roots.Find(resourcePath, ".gltf");
-        if (!file) return "there is no model '" + resourcePath + "' (.glb or .gltf)";
+        if (!file) {
+            std::string hint = roots.NearMiss(resourcePath, ".glb");
+            if (hint.empty()) hint = roots.NearMiss(resourcePath, ".gltf");
+            return "there is no model '" + resourcePath + "' (.glb or .gltf)" + hint;
+        }
         ModelData::Load(*file);
     } catch (const std::exception& error) {
         return error.what();
