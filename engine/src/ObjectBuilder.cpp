@@ -30,8 +30,12 @@ public:
         if (path.empty()) return object;
         const auto number = static_cast<std::size_t>(reference.ReferencePathNumber());
         assert(number < scope_->description->referencePaths.size());
+        std::string twice;
         SceneObject* target =
-            builder_.FollowPath(scope_->slots[slot].place, path, scope_->description->referencePaths[number]);
+            builder_.FollowPath(scope_->slots[slot].place, path, scope_->description->referencePaths[number], twice);
+        if (!target && !twice.empty())
+            Fail("refers to '" + path + "' below object id " + std::to_string(reference.ReferenceId()) +
+                 ", where two objects are called '" + twice + "': give them different names");
         if (!target)
             Fail("refers to '" + path + "' below object id " + std::to_string(reference.ReferenceId()) +
                  ", which does not exist");
@@ -199,12 +203,37 @@ int ObjectBuilder::PlaceAfter(std::size_t from, const SceneObject& object) const
     return -1;
 }
 
-SceneObject* ObjectBuilder::FollowPath(std::size_t from, const std::string& path, ResolvedPath& resolved) const {
+namespace {
+// The first step of `path` below `start` that two children match by name, or empty. A path
+// that could mean either once led to the first, so a copied object left with its original's
+// name took the other's overrides without a word.
+std::string NameGivenTwice(const SceneObject& start, std::string_view path) {
+    const SceneObject* current = &start;
+    while (!path.empty() && current) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const SceneObject* child : current->children())
+            if (child->name() == part) {
+                if (next) return std::string(part);
+                next = child;
+            }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return {};
+}
+}  // namespace
+
+SceneObject* ObjectBuilder::FollowPath(std::size_t from, const std::string& path, ResolvedPath& resolved,
+                                       std::string& twice) const {
     // A description builds the same objects in the same order every time; should that ever
     // not hold, the path is followed by name again rather than to a wrong place.
     const std::size_t place = from + static_cast<std::size_t>(resolved.object);
     if (resolved.object >= 0 && resolved.edition == edition_ && place < created_.size()) return created_[place].Get();
     SceneObject* start = created_[from].Get();
+    twice = NameGivenTwice(*start, path);
+    if (!twice.empty()) return nullptr;
     SceneObject* target = path.empty() ? start : start->FindChild(path);
     if (target) {
         resolved.object = PlaceAfter(from, *target);
@@ -219,7 +248,12 @@ void ObjectBuilder::AddOverrides(SceneObject& root, std::size_t rootPlace, const
     for (const OverrideDescription& entry : description.overrides) {
         ResolvedPath& resolved = entry.resolved;
         const bool known = resolved.object >= 0 && resolved.edition == edition_ && resolved.component >= 0;
-        SceneObject* target = FollowPath(rootPlace, entry.path, resolved);
+        std::string twice;
+        SceneObject* target = FollowPath(rootPlace, entry.path, resolved, twice);
+        if (!target && !twice.empty())
+            Fail(scope, root.name(), entry.where + ".path",
+                 "two objects of the template are called '" + twice + "', so the path '" + entry.path +
+                     "' could mean either: give them different names");
         if (!target) Fail(scope, root.name(), entry.where + ".path", "the template has no object at '" + entry.path + "'");
         Component* component = nullptr;
         const auto& components = target->components();

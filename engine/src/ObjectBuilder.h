@@ -77,7 +77,9 @@ private:
     void KeepSlot(const ObjectDescription& description, SceneObject& object, std::size_t place, Scope& scope);
     // The object `path` leads to below the object at `from` in the creation order, found by
     // name the first time and by place after that; null when there is none.
-    SceneObject* FollowPath(std::size_t from, const std::string& path, ResolvedPath& resolved) const;
+    // Null also when a step of the path matches two children: `twice` is then that name.
+    SceneObject* FollowPath(std::size_t from, const std::string& path, ResolvedPath& resolved,
+                            std::string& twice) const;
     // The place of `object`, made by this build at `from` or after it; -1 when it was not.
     int PlaceAfter(std::size_t from, const SceneObject& object) const;
     void ApplyFields();

@@ -222,6 +222,10 @@ TEST_F(EngineTest, BadFilesNameTheFileTheObjectAndTheField) {
         {"Broken/MissingComponent", "B", "recorder", "has no component of the needed type"},
         {"Broken/BadJson", "", "", "is not valid JSON: line 2, column 1: syntax error while parsing array"},
         {"Broken/Loop", "A/children[0]", "template", "contains itself"},
+        // A copied object keeps its original's name: a path to the name could mean either.
+        {"Broken/OverridesEitherA", "TwoAs", "overrides[0].path",
+         "two objects of the template are called 'A', so the path 'A' could mean either"},
+        {"Broken/RefersToEitherA", "R", "target", "refers to 'A' below object id 1, where two objects are called 'A'"},
     };
     for (const Case& c : cases) {
         try {
