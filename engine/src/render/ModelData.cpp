@@ -281,11 +281,12 @@ ModelData ModelData::Load(const std::filesystem::path& file) {
 }
 
 // A path the roots refuse (a ".." component, say) is a problem of its own.
-std::string PictureFileProblem(const ResourceRoots& roots, const std::string& resourcePath) {
+std::string PictureFileProblem(const ResourceRoots& roots, const std::string& resourcePath, glm::ivec2* size) {
     try {
         const auto file = roots.Find(resourcePath, ".png");
         if (!file) return "there is no picture '" + resourcePath + ".png'" + roots.NearMiss(resourcePath, ".png");
-        TextureData::Load(*file);
+        const TextureData picture = TextureData::Load(*file);
+        if (size) *size = {picture.width, picture.height};
     } catch (const std::exception& error) {
         return error.what();
     }

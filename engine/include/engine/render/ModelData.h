@@ -55,7 +55,9 @@ class ResourceRoots;
 // For --validate: what keeps the renderer from drawing the picture (a PNG) or the model (.glb or
 // .gltf) at a resource path under the roots, in words that follow its path; empty when it can.
 // The window says the same when it first draws it, and draws without it.
-std::string PictureFileProblem(const ResourceRoots& roots, const std::string& resourcePath);
+// `size`, when given, receives the picture's width and height in pixels when it reads.
+std::string PictureFileProblem(const ResourceRoots& roots, const std::string& resourcePath,
+                               glm::ivec2* size = nullptr);
 std::string ModelFileProblem(const ResourceRoots& roots, const std::string& resourcePath);
 
 }  // namespace engine
