@@ -28,6 +28,13 @@ std::string ReadTag(std::istream& in) {
     return in ? tag : std::string();
 }
 
+// A damaged file's tag may hold any byte; the message stays one readable line.
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    return text;
+}
+
 constexpr std::uint32_t kFormatPcm = 1;
 constexpr std::uint32_t kFormatFloat = 3;
 constexpr std::uint32_t kFormatExtensible = 0xFFFE;
@@ -95,6 +102,10 @@ double ReadWavLength(const std::string& file) {
                                          std::to_string(held));
             return static_cast<double>(size) / bytesPerSecond;
         } else {
+            // Skipped over, it would end the file, and the sound data after it would seem absent.
+            if (size > fileSize - static_cast<std::uint64_t>(in.tellg()))
+                throw std::runtime_error("has a '" + Printable(tag) + "' chunk at byte " + at +
+                                         " that runs past the end of the file");
             in.seekg(static_cast<std::streamoff>(size + (size & 1u)), std::ios::cur);
         }
         if (!in) throw std::runtime_error("ends in the middle of a chunk (at byte " + at + ")");

@@ -24,6 +24,7 @@ struct Header {
     std::uint16_t bits = 16;
     std::uint32_t dataSize = 44100;  // one second
     std::uint32_t dataHeld = 44100;  // the bytes of sound data actually in the file
+    std::uint32_t listClaims = 0;    // when not 0, a LIST chunk of 4 bytes claiming this size comes first
 };
 
 void Little(std::string& out, std::uint32_t value, int bytes) {
@@ -39,6 +40,11 @@ std::string Wav(const Header& h) {
     Little(body, h.byteRate, 4);
     Little(body, h.blockAlign, 2);
     Little(body, h.bits, 2);
+    if (h.listClaims) {
+        body += "LIST";
+        Little(body, h.listClaims, 4);
+        body += "INFO";
+    }
     body += "data";
     Little(body, h.dataSize, 4);
     body.append(h.dataHeld, '\0');
@@ -66,6 +72,8 @@ TEST(WavReader, RefusesWhatTheMixerCannotPlayAsTheHeaderSays) {
         {"a frame size that does not match", [](Header& h) { h.blockAlign = 4; },
          "has frames of 4 bytes, not the 2 its channels and samples take"},
         {"a sample rate of 2^31", [](Header& h) { h.sampleRate = 0x80000000u; }, "a clip plays up to 8 channels"},
+        {"a chunk that claims more than the file", [](Header& h) { h.listClaims = 1000000; },
+         "has a 'LIST' chunk at byte 36 that runs past the end of the file"},
         {"cut short", [](Header& h) { h.dataHeld = 1000; },
          "is cut short: its sound data at byte 36 should hold 44100 bytes, and the file ends after 1000"},
     };
