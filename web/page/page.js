@@ -85,6 +85,16 @@
     });
   }
 
+  // The game's code and data download beside its script, not after it has run and asked for
+  // them: on a phone's network that is a round trip and the script's own download sooner.
+  for (const name of ["game.wasm", "game.data"]) {
+    const link = document.createElement("link");
+    link.rel = "preload";
+    link.as = "fetch";
+    link.crossOrigin = "anonymous";
+    link.href = name;
+    document.head.appendChild(link);
+  }
   const script = document.createElement("script");
   script.src = "game.js";
   script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
