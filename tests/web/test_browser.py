@@ -434,6 +434,19 @@ class BrowserTest(unittest.TestCase):
                 if server:
                     server.__exit__(None, None, None)
 
+    def test_the_page_downloads_each_file_once_the_game_with_its_script(self):
+        # The code and data are preloaded beside the script; a preload the game's own requests
+        # do not match (another mode or credentials) would download both twice.
+        with browser.browser() as driver:
+            driver.get(self.address)
+            browser.wait_for(driver, "window.Module && Module.drFirstFrameAt", 60, "the first frame")
+            fetched = driver.execute_script(
+                "return performance.getEntriesByType('resource').map(e => [e.name.split('/').pop(), e.initiatorType])")
+        names = [name for name, _ in fetched if name.startswith("game.")]
+        self.assertEqual(sorted(names), ["game.data", "game.js", "game.wasm"], fetched)
+        self.assertLessEqual({("game.wasm", "link"), ("game.data", "link"), ("game.js", "script")},
+                             {tuple(entry) for entry in fetched})
+
     def test_a_browser_without_webgl2_gets_a_message(self):
         with browser.browser() as driver:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
