@@ -33,8 +33,8 @@ GlBackend::GlBackend(GlslDialect dialect)
     : dialect_(dialect),
       programs_(std::make_unique<ProgramCache>()),
       textures_(std::make_unique<TextureLibrary>()),
-      scene_(std::make_unique<SceneDrawer>(dialect, *textures_, *programs_)),
-      ui_(std::make_unique<UiDrawer>(dialect, *textures_, *programs_)) {}
+      ui_(std::make_unique<UiDrawer>(dialect, *textures_, *programs_)),
+      scene_(std::make_unique<SceneDrawer>(dialect, *textures_, *programs_, *ui_)) {}
 
 GlBackend::~GlBackend() {
     if (lastFrame_) glDeleteSync(lastFrame_);

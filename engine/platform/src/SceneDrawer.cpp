@@ -166,44 +166,6 @@ void main() {
 }
 )";
 
-// Glyphs of texts in the world. The field's edge is at 0.5; its width on screen comes from
-// the derivatives, so edges stay one pixel soft however near or far the text is.
-const char* kTextVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aOutline;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vOutline;
-void main() {
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vUv = aUv;
-    vColor = aColor;
-    vOutline = aOutline;
-}
-)";
-
-const char* kTextFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vOutline;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() {
-    float d = texture(uAtlas, vUv).r;
-    float soft = max(fwidth(d), 0.001);
-    float fill = smoothstep(0.5 - soft, 0.5 + soft, d);
-    float edge = 0.5 - vOutline.w;
-    float body = vOutline.w > 0.0 ? smoothstep(edge - soft, edge + soft, d) : fill;
-    vec3 rgb = mix(vOutline.rgb, vColor.rgb, fill);
-    float alpha = vColor.a * body;
-    if (alpha < 0.01) discard;
-    fragColor = vec4(rgb, alpha);
-}
-)";
-
 // Six corners of a quad from the vertex id; each instance is one particle.
 const char* kParticleVertex = R"(
 layout(location = 0) in vec4 aCenterSize;
@@ -262,7 +224,8 @@ std::string ParticleFragment(bool pictured) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs)
+SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs,
+                         UiDrawer& ui)
     : instanceBuffer_([] {
           GLuint b = 0;
           glGenBuffers(1, &b);
@@ -271,7 +234,8 @@ SceneDrawer::SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, co
       textures_(&textures),
       meshes_(instanceBuffer_),
       dialect_(dialect),
-      cache_(&programs) {
+      cache_(&programs),
+      ui_(&ui) {
     glGenVertexArrays(1, &skyVertexArray_);
     glGenBuffers(1, &skyIndexBuffer_);
     glBindVertexArray(skyVertexArray_);
@@ -358,14 +322,6 @@ ShaderProgram& SceneDrawer::SkyProgram() {
     return *skyProgram_;
 }
 
-ShaderProgram& SceneDrawer::TextProgram() {
-    if (!textProgram_) {
-        textProgram_ = std::make_unique<ShaderProgram>(dialect_, "world text", kTextVertex, kTextFragment, cache_);
-        textUniforms_ = {textProgram_->Uniform("uViewProjection"), textProgram_->Uniform("uAtlas")};
-    }
-    return *textProgram_;
-}
-
 SceneDrawer::ParticleProgramSlot& SceneDrawer::ParticleProgram(bool pictured) {
     ParticleProgramSlot& slot = particlePrograms_[pictured ? 1 : 0];
     if (!slot.program) {
@@ -390,7 +346,6 @@ void SceneDrawer::MakePrograms() {
     for (const bool textured : {false, true})
         if (!kept(MeshVertex(textured).c_str(), MeshFragment(textured))) MeshProgram(textured);
     if (!kept(kSkyVertex, kSkyFragment)) SkyProgram();
-    if (!kept(kTextVertex, kTextFragment)) TextProgram();
     for (const bool pictured : {false, true})
         if (!kept(kParticleVertex, ParticleFragment(pictured))) ParticleProgram(pictured);
     glUseProgram(0);
@@ -549,10 +504,7 @@ void SceneDrawer::DrawTexts(const DrawList& list, const engine::DrawBatch& batch
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.textVertices.data());
         textUploaded_ = true;
     }
-    TextProgram().Use();
-    const glm::mat4 viewProjection = list.projection * list.view;
-    glUniformMatrix4fv(textUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(textUniforms_.atlas, 0);
+    ui_->UseForWorldText(list.projection * list.view);
     textures_->Bind(batch.texture, 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
 }

@@ -9,6 +9,7 @@
 #include "MeshLibrary.h"
 #include "ShaderProgram.h"
 #include "TextureLibrary.h"
+#include "UiDrawer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 
@@ -21,7 +22,8 @@ namespace engine::platform {
 // soft round quads turned to the camera, all of them in one instanced draw.
 class SceneDrawer {
 public:
-    SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs);
+    // Texts in the world are drawn with the UI's program (UiDrawer::UseForWorldText).
+    SceneDrawer(GlslDialect dialect, const TextureLibrary& textures, const ProgramCache& programs, UiDrawer& ui);
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
     ~SceneDrawer();
@@ -54,7 +56,6 @@ private:
     // The engine's own body program, over a picture or not.
     BodyProgram& MeshProgram(bool textured);
     ShaderProgram& SkyProgram();
-    ShaderProgram& TextProgram();
     // Soft round dots, or pictures.
     struct ParticleProgramSlot {
         std::unique_ptr<ShaderProgram> program;
@@ -87,6 +88,7 @@ private:
     // Before the programs: they are made from it.
     GlslDialect dialect_;
     const ProgramCache* cache_;
+    UiDrawer* ui_;
     BodyProgram meshProgram_;
     BodyProgram texturedMeshProgram_;
     std::vector<BodyProgram> bodyPrograms_;  // by id; without a program where the id is no body program's
@@ -96,11 +98,7 @@ private:
     // for what the first frame draws. The mesh programs are meshProgram_ and
     // texturedMeshProgram_.
     std::unique_ptr<ShaderProgram> skyProgram_;
-    std::unique_ptr<ShaderProgram> textProgram_;
     ParticleProgramSlot particlePrograms_[2];
-    struct {
-        GLint viewProjection, atlas;
-    } textUniforms_;
     struct {
         GLint inverseViewProjection, cameraPosition, top, horizon, bottom, exponent, split;
     } skyUniforms_;

@@ -12,8 +12,10 @@ namespace engine::platform {
 
 namespace {
 
+// A quad's corner in the canvas (a two-component position, z 0), or a world text's glyph
+// corner, whose outline comes in as the background.
 const char* kUiVertex = R"(
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aBackground;
@@ -26,7 +28,7 @@ out vec4 vBackground;
 out vec4 vParams;
 out vec4 vExtra;
 void main() {
-    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+    gl_Position = uProjection * vec4(aPosition, 1.0);
     vUv = aUv;
     vColor = aColor;
     vBackground = aBackground;
@@ -47,13 +49,15 @@ out vec4 fragColor;
 )";
 
 // Fills: 0 plain, 2 radial, 3 round (a dot: canvas particles). Without a picture the glyph
-// atlas's distance field gives coverage (its solid block covers plain rectangles); with one,
-// the picture is tinted. Both read the one image a run of quads is drawn over, and a uniform
-// picks which result a run keeps: each program the driver holds costs the process about a
-// megabyte, and the few operations of the side a run does not keep cost little beside the
-// fetch both share. The shaped fills' tests (an arc tangent a pixel) are a variant of their
-// own, made only where a run has a radial or round quad: software GL runs every side of a
-// branch.
+// atlas's distance field gives coverage (its solid block covers plain rectangles), with an
+// outline where the background's w reaches past the edge (texts in the world; the field's
+// edge is at 0.5, its width on screen from the derivatives, so edges stay one pixel soft at
+// any distance); with a picture, the picture is tinted. Both read the one image a run of quads
+// is drawn over, and a uniform picks which result a run keeps: each program the software
+// driver holds costs the process about a megabyte, and the few operations of the side a run
+// does not keep cost little beside the fetch both share. The shaped fills' tests (an arc
+// tangent a pixel) are a variant of their own, made only where a run has a radial or round
+// quad: software GL runs every side of a branch.
 const char* kUiFragment = R"(
 uniform sampler2D uImage;
 uniform int uNoAtlas;
@@ -72,8 +76,13 @@ void main() {
     vec4 texel = texture(uImage, vUv);
     float d = uNoAtlas != 0 ? 1.0 : texel.r;
     float soft = max(fwidth(d), 0.001);
-    vec4 covered = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, d));
-    fragColor = uPictured != 0 ? vColor * texel : covered;
+    float inside = smoothstep(0.5 - soft, 0.5 + soft, d);
+    bool outlined = vBackground.w > 0.0;
+    float edge = 0.5 - vBackground.w;
+    float body = outlined ? smoothstep(edge - soft, edge + soft, d) : inside;
+    vec3 rgb = outlined ? mix(vBackground.rgb, vColor.rgb, inside) : vColor.rgb;
+    fragColor = uPictured != 0 ? vColor * texel : vec4(rgb, vColor.a * body);
+    if (fragColor.a < 0.01) discard;
 }
 )";
 
@@ -150,6 +159,17 @@ UiDrawer::Variant& UiDrawer::BaseVariant(bool shaped) {
     v.program.program->Use();
     glUniform1i(v.program.program->Uniform("uImage"), 0);
     return v;
+}
+
+void UiDrawer::UseForWorldText(const glm::mat4& viewProjection) {
+    Variant& v = BaseVariant(false);
+    v.program.program->Use();
+    glUniformMatrix4fv(v.program.projection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(v.noAtlas, 0);
+    if (v.picturedSet != 0) {
+        glUniform1i(v.pictured, 0);
+        v.picturedSet = 0;
+    }
 }
 
 void UiDrawer::MakePrograms() {

@@ -30,6 +30,9 @@ public:
     // Makes the variants of the engine's program that no frame has needed yet and that the
     // program cache does not hold.
     void MakePrograms();
+    // Makes the engine's program current for texts in the world (SceneDrawer's vertices:
+    // position, uv, colour and the outline in the background's place), under that projection.
+    void UseForWorldText(const glm::mat4& viewProjection);
 
 private:
     struct Vertex {

@@ -73,8 +73,8 @@ private:
     GlslDialect dialect_;
     std::unique_ptr<ProgramCache> programs_;  // before the drawers, which make programs with it
     std::unique_ptr<TextureLibrary> textures_;
+    std::unique_ptr<UiDrawer> ui_;  // before the scene's drawer, which draws world texts with its program
     std::unique_ptr<SceneDrawer> scene_;
-    std::unique_ptr<UiDrawer> ui_;
     // The previous frame's end. A software driver whose swap does not wait would otherwise
     // queue frames without bound.
     ::__GLsync* lastFrame_ = nullptr;
