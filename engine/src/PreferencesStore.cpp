@@ -337,7 +337,21 @@ void PreferencesStore::RemoveStaleTemporary() {
     const fs::path temp = TemporaryPath(file_);
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(temp, ec);
-    if (!fs::exists(status) || fs::is_directory(status)) return;
+    if (!fs::exists(status)) return;
+    if (fs::is_directory(status)) {
+        // Every save writes its new file at this path: a folder standing there, made by a
+        // person or a tool, would refuse them all for the whole run. It is moved aside whole,
+        // as a damaged store is.
+        const fs::path aside = FreeAsidePath(temp);
+        if (::rename(temp.c_str(), aside.c_str()) == 0) {
+            Report(LogLevel::Warning, "moved the folder " + Quoted(temp) + " aside to " + Quoted(aside) +
+                                          ": every save writes its new file at that path");
+        } else {
+            Report(LogLevel::Warning, "cannot move the folder " + Quoted(temp) + " aside (" + ErrnoText() +
+                                          "): every save writes its new file at that path and will fail");
+        }
+        return;
+    }
     if (::unlink(temp.c_str()) == 0) {
         Report(LogLevel::Info, "removed " + Quoted(temp) + ", left by an interrupted save");
     } else {

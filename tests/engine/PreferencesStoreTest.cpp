@@ -235,6 +235,21 @@ TEST_F(PreferencesStoreTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(saves, 1);
 }
 
+// A folder found there at start is moved aside whole, so that the run's saves can be made.
+TEST_F(PreferencesStoreTest, AFolderWhereSavesWriteTheirNewFileIsMovedAsideAtStart) {
+    const fs::path temp = file_.string() + ".tmp";
+    fs::create_directories(temp / "inner");
+    WriteBytes(temp / "inner" / "keep", "x");
+    PreferencesStore store(file_, &log_);
+    store.SetInt("Coins", 3);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PreferencesStore(file_).GetInt("Coins"), 3);
+    EXPECT_EQ(ReadBytes(fs::path(temp.string() + ".corrupt") / "inner" / "keep"), "x");
+    const auto warnings = LinesOf(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("moved the folder '" + temp.string() + "' aside"), std::string::npos) << warnings[0];
+}
+
 TEST_F(PreferencesStoreTest, SaveFailsWhenTheDirectoryCannotBeCreated) {
     WriteBytes(dir_ / "not-a-dir", "plain file");
     const fs::path file = dir_ / "not-a-dir" / "progress.json";
