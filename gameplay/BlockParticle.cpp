@@ -4,7 +4,7 @@
 
 #include "engine/TypeRegistry.h"
 
-void BlockParticle::SetBlock(engine::SceneObject& lastBlock, float delay) {
+void BlockParticle::SetBlock(const engine::SceneObject& lastBlock, float delay) {
     if (!particleAttraction)
         throw std::runtime_error("[BlockParticle] particleAttraction is not set on " + object().Path());
     particleAttraction->Target = lastBlock.position();

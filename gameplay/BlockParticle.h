@@ -15,7 +15,7 @@ class BlockParticle : public engine::Behaviour {
 public:
     // Aims the effect at where `lastBlock` stands now (later movement is not followed) and
     // resets the root's local scale to one.
-    void SetBlock(engine::SceneObject& lastBlock, float delay);
+    void SetBlock(const engine::SceneObject& lastBlock, float delay);
 
     static void Reflect(engine::TypeBuilder<BlockParticle>& type);
 

@@ -169,15 +169,16 @@ void GameFeedback::OnPlayerHit() {
 
 void GameFeedback::OnCoins() { Play(Enum_Sounds::Coin); }
 
-// The same coin particles the win panel sends (the economy's effect template), started at the
-// price instead of the win panel's balance.
+// The coins leave the balance, which has just dropped, for the card bought; started at the
+// price, they bloomed over it for a while and read as the price being paid again.
 void GameFeedback::OnPurchase(const engine::SceneObject& price) {
     OnCoins();
     UpgradeManager* upgrades = UpgradeManager::Instance();
-    if (!upgrades || !upgrades->coinParticle || !upgrades->gameCanvas || !upgrades->coinText) return;
-    engine::SceneObject& copy = engine().scene().Instantiate(*upgrades->coinParticle, upgrades->gameCanvas.Get());
-    copy.SetPosition(price.position());
-    if (BlockParticle* block = copy.FindComponent<BlockParticle>()) block->SetBlock(upgrades->coinText->object(), 0.0f);
+    if (!upgrades || !upgrades->purchaseCoinParticle || !upgrades->gameCanvas || !upgrades->coinText) return;
+    engine::SceneObject& copy =
+        engine().scene().Instantiate(*upgrades->purchaseCoinParticle, upgrades->gameCanvas.Get());
+    copy.SetPosition(upgrades->coinText->object().position());
+    if (BlockParticle* block = copy.FindComponent<BlockParticle>()) block->SetBlock(price, 0.0f);
     upgrades->PrepareCoinParticle();
 }
 

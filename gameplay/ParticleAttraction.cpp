@@ -14,7 +14,7 @@ void ParticleAttraction::OnCreate() {
     time = 0.0f;
     _tweener = engine::Tweens(engine())
                    .ValueTo(*this, time, kPullEnd, kPullSeconds)
-                   .WithEase(engine::Ease::InQuint)
+                   .WithEase(pullEase)
                    .WithDelay(delay)
                    .OnProgress([this] { PullStep(); })
                    .OnFinish([this] { DestroyParticle(); });
@@ -45,7 +45,7 @@ void ParticleAttraction::DestroyParticle() {
 }
 
 void ParticleAttraction::Reflect(engine::TypeBuilder<ParticleAttraction>& type) {
-    ENGINE_FIELDS(type, Target, delay, system);
+    ENGINE_FIELDS(type, Target, delay, pullEase, system);
 }
 
 ENGINE_REFLECT(ParticleAttraction, "ParticleAttraction") {

@@ -7,6 +7,7 @@
 #include "engine/Handle.h"
 #include "engine/particles/Particle.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
     glm::vec3 Target{0.0f};
     // Seconds before the pull starts; read once, at creation.
     float delay = 0.0f;
+    // How the pull grows; read once, at creation. The slow-starting default lets a burst
+    // bloom where it starts before it flies; a linear pull sends it on its way at once.
+    engine::Ease pullEase = engine::Ease::InQuint;
 
     ParticleAttraction();
 

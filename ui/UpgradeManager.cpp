@@ -60,7 +60,9 @@ void UpgradeManager::OnDestroyed() {
 }
 
 void UpgradeManager::PrepareCoinParticle() {
-    if (coinParticle && gameCanvas) engine().scene().Prepare(*coinParticle, 1, gameCanvas.Get());
+    if (!gameCanvas) return;
+    if (coinParticle) engine().scene().Prepare(*coinParticle, 1, gameCanvas.Get());
+    if (purchaseCoinParticle) engine().scene().Prepare(*purchaseCoinParticle, 1, gameCanvas.Get());
 }
 
 void UpgradeManager::LoadSavedState(NumberScript& playerNumber) {
@@ -190,7 +192,7 @@ void UpgradeManager::Reflect(engine::TypeBuilder<UpgradeManager>& type) {
                   kickPowerCoinText, nextKickPowerText, coinText, winPanelCoinText, winPanelKickPower,
                   winPanelStartNumber, myCoin, startNumber, startNumberCoin, kickPowerCoin, kickPower,
                   numberScript, bossFightUI, tapBar, playerHealthBar, enemyHealthBar, kickLength, skyBoxMat,
-                  coinParticle, gameCanvas)
+                  coinParticle, purchaseCoinParticle, gameCanvas)
         .Require("coinParticle", "gameCanvas")
         .Operation("SetSkyBoxMaterials", &UpgradeManager::SetSkyBoxMaterials)
         .Operation("SetStarNumberText", &UpgradeManager::SetStarNumberText)

@@ -64,6 +64,9 @@ public:
     float kickLength = kDefaultKickLength;
     std::vector<std::shared_ptr<engine::Material>> skyBoxMat;
     engine::TemplateRef coinParticle;
+    // A purchase's coins: they leave the balance for the card bought at once, where the win
+    // panel's reward blooms over the panel before it flies to the balance.
+    engine::TemplateRef purchaseCoinParticle;
     engine::Handle<engine::SceneObject> gameCanvas;
 
     // Reads the persisted economy into the fields and gives the player's number the start
@@ -88,8 +91,9 @@ public:
 
     void OnCreate() override;
     void OnDestroyed() override;
-    // Builds the win panel's coin effect ahead (when the panel or a level is built, and again
-    // after a purchase used it), so the frame the panel opens in makes no objects.
+    // Builds the win panel's and a purchase's coin effects ahead (when the panel or a level is
+    // built, and again after a purchase used one), so the frame the panel opens in makes no
+    // objects.
     void PrepareCoinParticle();
 
 private:

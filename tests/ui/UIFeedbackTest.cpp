@@ -5,7 +5,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/ui/UIRect.h"
+#include "gameplay/GameFeedback.h"
+#include "gameplay/ParticleAttraction.h"
 #include "ui/ButtonLook.h"
 #include "ui/UpgradeAffordability.h"
 
@@ -58,6 +61,41 @@ TEST_F(UIFeedbackTest, TheShopsCardsClickWhetherTheBalancePaysOrNot) {
         EXPECT_TRUE(click->isPlaying()) << tap.what << " is silent";
     }
     EXPECT_EQ(TextAt("UI/Default/CoinCounter/CoinText"), "20");
+}
+
+// A purchase's coins leave the balance, which has just dropped, for the card bought, and are on
+// their way at once: started over the price and blooming there for about 0.4 s, they read as
+// the price being paid a second time.
+TEST_F(UIFeedbackTest, APurchasesCoinsLeaveTheBalanceForTheCardBought) {
+    struct Purchase {
+        const char* card;
+        const char* price;
+    };
+    for (const Purchase& bought : {Purchase{kStartCard, "StartNumberCoinText"}, Purchase{kKickCard, "KickPowerCoinText"}}) {
+        SCOPED_TRACE(bought.card);
+        FreshInstall();  // 50 coins pay either card
+        LoadUIScene();
+        scene().CreateObject("GameFeedback").CreateComponent<GameFeedback>();
+        Steps(1);
+        ASSERT_TRUE(Click(bought.card));
+        engine::SceneObject* coins = nullptr;
+        for (engine::SceneObject* child : Find("UI").children())
+            if (child->name() == "PurchaseCoins") coins = child;
+        ASSERT_NE(coins, nullptr);
+        const glm::vec3 balance = Find("UI/Default/CoinCounter/CoinText").position();
+        const glm::vec3 price = Find(std::string(bought.card) + "/" + bought.price).position();
+        EXPECT_LT(glm::distance(coins->position(), balance), 1.0f);
+        EXPECT_LT(glm::distance(coins->FindComponentInChildren<ParticleAttraction>()->Target, price), 1.0f);
+
+        Steps(9);  // 0.3 s
+        auto& emitter = *coins->FindComponentInChildren<engine::ParticleEmitter>();
+        std::vector<engine::Particle> live(64);
+        const std::size_t count = emitter.CopyParticles(live);
+        ASSERT_GT(count, 0u);
+        float mean = 0.0f;
+        for (std::size_t i = 0; i < count; ++i) mean += glm::distance(live[i].position, price) / count;
+        EXPECT_LT(mean, 0.5f * glm::distance(balance, price)) << "the coins still linger where they started";
+    }
 }
 
 // The pause panel's switch silences the game and the next start remembers it.

@@ -3,9 +3,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/EnumNames.h"
 #include "engine/PortableMath.h"
 
 namespace engine {
+
+// Data files name a curve (an effect's pull, say) as it is written here.
+ENGINE_ENUM_NAMES(Ease, "Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic",
+                  "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint",
+                  "InOutQuint", "InExpo", "OutExpo", "InOutExpo");
 
 namespace {
 
