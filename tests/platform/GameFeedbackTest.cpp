@@ -149,12 +149,12 @@ TEST_F(GameFeedbackTest, ALevelOneWinIsHeardAndTheSoundSwitchSilencesIt) {
 TEST_F(GameFeedbackTest, TheSuccessPanelCountsTheRewardUp) {
     WinLevelOne();
     for (int i = 0; i < 18; ++i) engine_->Step(kFrame);
-    const int halfway = std::stoi(TextAt("UI/Success/Stats/WinPanelReward").substr(1));
+    const int halfway = std::stoi(TextAt("UI/Success/Card/WinPanelReward").substr(1));
     EXPECT_GT(halfway, 0);
     EXPECT_LT(halfway, 96);
     for (int i = 0; i < 30; ++i) engine_->Step(kFrame);
-    EXPECT_EQ(TextAt("UI/Success/Stats/WinPanelReward"), "+96");
-    EXPECT_EQ(TextAt("UI/Success/Stats/WinPanelCoinText"), "146");
+    EXPECT_EQ(TextAt("UI/Success/Card/WinPanelReward"), "+96");
+    EXPECT_EQ(TextAt("UI/Success/Card/WinPanelCoinText"), "146");
 }
 
 // Gates squash the number, an obstacle jolts the run camera, the kick sends the boss off with

@@ -261,6 +261,34 @@ TEST_F(UILayoutCheck, EveryPanelOfTheGameFitsEveryPortraitScreen) {
     }
 }
 
+// The panels that stop play (the pause, the win and the loss) are one kind of card: the title
+// and every key of the panel stand on it. The win's title floated above its card and its key
+// below, where the other two hold theirs.
+TEST_F(UILayoutCheck, ThePanelsThatStopPlayHoldTheirTitleAndKeysOnTheirCard) {
+    engine_->LoadScene("SampleScene");
+    engine_->Step(1.0f / 30.0f);
+    auto* ui = engine_->scene().FindFirst<Ostrale::Core::UI::UITemplate>();
+    ASSERT_NE(ui, nullptr);
+    for (float height : kHeights) {
+        SetScreen(height);
+        for (const engine::SceneObject* panel : {ui->pauseParent.Get(), ui->successParent.Get(), ui->failParent.Get()}) {
+            ASSERT_NE(panel, nullptr);
+            const engine::SceneObject* card = panel->FindChild("Card");
+            ASSERT_NE(card, nullptr) << panel->Path() << " has no card";
+            EXPECT_EQ(panel->children().size(), 1u) << panel->Path() << " has more than its card";
+            const engine::SceneObject* title = card->FindChild("Title");
+            ASSERT_NE(title, nullptr) << card->Path() << " has no title";
+            EXPECT_TRUE(title->FindComponent<engine::Image>()) << title->Path() << " stands on no pill";
+            const PixelRect cardRect = card->FindComponent<engine::UIRect>()->rect();
+            std::vector<Element> all;
+            Collect(*card, false, nullptr, all, true);
+            for (const Element& e : all)
+                EXPECT_TRUE(Inside(e.rect, cardRect)) << e.object->Path() << " " << Describe(e.rect) << " leaves its card "
+                                                       << Describe(cardRect) << " at 720x" << int(height);
+        }
+    }
+}
+
 TEST_F(UILayoutCheck, TheBootScreenFitsEveryPortraitScreen) {
     engine_->LoadScene("Boot");
     for (float height : kHeights) {

@@ -113,7 +113,7 @@ TEST_F(UITemplateTest, NextLevelLoopsAndReturnsToMainMenu) {
     GameBrain::Require().SuccessLevel();
     Steps(1);
 
-    ASSERT_TRUE(Click("UI/Success/NextLevelButton"));
+    ASSERT_TRUE(Click("UI/Success/Card/NextLevelButton"));
     Steps(1);
     EXPECT_EQ(Shown(), Panels{"UI/MainMenu"});
     EXPECT_EQ(TextAt("UI/Default/LevelText"), "Level Desert");
@@ -121,7 +121,7 @@ TEST_F(UITemplateTest, NextLevelLoopsAndReturnsToMainMenu) {
 
     GameBrain::Require().SuccessLevel();
     Steps(1);
-    ASSERT_TRUE(Click("UI/Success/NextLevelButton"));
+    ASSERT_TRUE(Click("UI/Success/Card/NextLevelButton"));
     Steps(1);
     EXPECT_EQ(PrefsBrain::Require().LevelIndex(), 0);
     EXPECT_EQ(TextAt("UI/Default/LevelText"), "Level 2");

@@ -175,8 +175,8 @@ TEST_F(UpgradeManagerTest, WinPaysTheRewardWithTheReport) {
         EXPECT_FALSE(Shown("UI/Success"));
         Steps(2, 0.1f);
         EXPECT_TRUE(Shown("UI/Success"));
-        EXPECT_EQ((Texts{TextAt("UI/Success/Stats/WinPanelStartNumber"), TextAt("UI/Success/Stats/WinPanelKickPower"),
-                         TextAt("UI/Success/Stats/WinPanelCoinText")}),
+        EXPECT_EQ((Texts{TextAt("UI/Success/Card/WinPanelStartNumber"), TextAt("UI/Success/Card/WinPanelKickPower"),
+                         TextAt("UI/Success/Card/WinPanelCoinText")}),
                   c.winPanel);
         EXPECT_EQ(TextAt(kCoin), std::to_string(c.balance));
         EXPECT_EQ(engine().preferences().GetInt("myCoin"), c.balance);
@@ -217,8 +217,8 @@ TEST_F(UpgradeManagerTest, CoinParticleFliesFromTheWinPanelToTheCounter) {
     ASSERT_EQ(canvas.children().size(), childrenBefore + 1);
     engine::SceneObject& copy = *canvas.children().back();
     const float radius = copy.FindComponentInChildren<engine::ParticleEmitter>()->shapeRadius;
-    const engine::SceneObject& balance = Find("UI/Success/Stats/WinPanelCoinText");
-    const engine::SceneObject& label = Find("UI/Success/Stats/WinPanelCoinTextLabel");
+    const engine::SceneObject& balance = Find("UI/Success/Card/WinPanelCoinText");
+    const engine::SceneObject& label = Find("UI/Success/Card/WinPanelCoinTextLabel");
     const engine::UIRect& labelRect = *label.FindComponent<engine::UIRect>();
     const float labelRight = label.position().x + (1.0f - labelRect.pivot.x) * labelRect.size().x;
     const float figureLeft = balance.position().x;  // pivot at the left edge, left-aligned text
