@@ -289,6 +289,30 @@ TEST_F(UILayoutCheck, ThePanelsThatStopPlayHoldTheirTitleAndKeysOnTheirCard) {
     }
 }
 
+// Every key and card of the game is a rounded picture, and so is every bar and the track it
+// runs in: the boot screen's loading bar was a plain square box, and the fight's fills had
+// square ends inside their rounded tracks.
+TEST_F(UILayoutCheck, EveryBarAndItsTrackIsRounded) {
+    for (const char* sceneName : {"Boot", "SampleScene"}) {
+        engine_->LoadScene(sceneName);
+        engine_->Step(1.0f / 30.0f);
+        std::vector<engine::Image*> images;
+        for (const engine::SceneObject* root : engine_->scene().roots())
+            root->FindComponentsInChildren(images, true);
+        int bars = 0;
+        for (const engine::Image* bar : images) {
+            if (bar->fill != engine::ImageFill::Horizontal && bar->fill != engine::ImageFill::Vertical) continue;
+            ++bars;
+            EXPECT_TRUE(bar->sprite) << sceneName << ": " << bar->object().Path() << " is a square box";
+            const engine::SceneObject* track = bar->object().parent();
+            const engine::Image* trackImage = track ? track->FindComponent<engine::Image>() : nullptr;
+            ASSERT_NE(trackImage, nullptr) << sceneName << ": " << bar->object().Path() << " runs in no track";
+            EXPECT_TRUE(trackImage->sprite) << sceneName << ": " << track->Path() << " is a square box";
+        }
+        EXPECT_GT(bars, 0) << sceneName;
+    }
+}
+
 TEST_F(UILayoutCheck, TheBootScreenFitsEveryPortraitScreen) {
     engine_->LoadScene("Boot");
     for (float height : kHeights) {

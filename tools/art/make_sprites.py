@@ -184,6 +184,8 @@ PICTURES = {
     "Card": lambda: rounded(320, 232, 34),
     # The pause panel's card stands upright: the wide card's corners stretched tall.
     "TallCard": lambda: rounded(150, 200, 17),
+    # The fill of every bar (loading, health, tapping), round-ended at its shown height (36-40).
+    "BarFill": lambda: rounded(292, 18, 9),
     "Star": star_icon,
     "Arrow": arrow,
 }
