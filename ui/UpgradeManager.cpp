@@ -1,5 +1,7 @@
 #include "ui/UpgradeManager.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/GameBrain.h"
@@ -65,11 +67,24 @@ void UpgradeManager::PrepareCoinParticle() {
     if (purchaseCoinParticle) engine().scene().Prepare(*purchaseCoinParticle, 1, gameCanvas.Get());
 }
 
+// A save damaged by hand or by another program can hold a value of another kind than the game
+// writes, or one no purchase leads to: a start number below 1, a kick power not above 0 (a
+// negative one took coins away at every win). It is played as a fresh game's value, with a
+// warning naming the key; the file keeps it until a purchase writes the key again.
+void UpgradeManager::WarnDamaged(const char* key, const char* expected) const {
+    engine().log().Warning(std::string("UpgradeManager: the saved '") + key + "' is not " + expected +
+                           "; playing a fresh game's value instead");
+}
+
 void UpgradeManager::LoadSavedState(NumberScript& playerNumber) {
     engine::PreferencesStore& prefs = engine().preferences();
     myCoin = prefs.HasKey(KEY_MYCOIN) ? prefs.GetInt(KEY_MYCOIN) : kDefaultCoin;
     if (prefs.HasKey(KEY_STARTNUMBER)) {
-        startNumber = prefs.GetInt(KEY_STARTNUMBER);
+        startNumber = prefs.GetInt(KEY_STARTNUMBER, std::numeric_limits<int>::min());
+        if (startNumber < 1) {
+            WarnDamaged(KEY_STARTNUMBER, "a whole number from 1 up");
+            startNumber = kDefaultStartNumber;
+        }
         startNumberCoin = prefs.GetInt(KEY_STARTNUMBERCOIN, 0);
     } else {
         startNumber = kDefaultStartNumber;
@@ -77,7 +92,11 @@ void UpgradeManager::LoadSavedState(NumberScript& playerNumber) {
     }
     playerNumber.myNumber = startNumber;
     if (prefs.HasKey(KEY_KICKPOWER)) {
-        kickPower = prefs.GetFloat(KEY_KICKPOWER);
+        kickPower = prefs.GetFloat(KEY_KICKPOWER, std::numeric_limits<float>::quiet_NaN());
+        if (!(kickPower > 0.0f) || !std::isfinite(kickPower)) {
+            WarnDamaged(KEY_KICKPOWER, "a number above 0");
+            kickPower = kDefaultKickPower;
+        }
         kickPowerCoin = prefs.GetInt(KEY_KICKPOWERCOIN, 0);
         kickLength = prefs.GetFloat(KEY_KICKLENGTH, 0.0f);
     } else {

@@ -97,6 +97,7 @@ public:
     void PrepareCoinParticle();
 
 private:
+    void WarnDamaged(const char* key, const char* expected) const;
     // Reached only by name, from an animation event on the win panel.
     void GetCoinParticle();
 };

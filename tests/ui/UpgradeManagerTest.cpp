@@ -49,7 +49,8 @@ protected:
     using Texts = std::vector<std::string>;
 };
 
-// What the player's creation loads, for a fresh install and for stored groups that lost a key.
+// What the player's creation loads, for a fresh install, for stored groups that lost a key and
+// for damaged values.
 TEST_F(UpgradeManagerTest, LoadsStoredStateWithItsDefaults) {
     struct Case {
         const char* name;
@@ -57,26 +58,50 @@ TEST_F(UpgradeManagerTest, LoadsStoredStateWithItsDefaults) {
         Texts texts;
         int playerNumber;
         float kickLength;
+        bool damaged;  // warned of
     };
     const Case cases[] = {
         {"fresh install", [](engine::PreferencesStore&) {},
-         {"50", "1", "2", "30", "x3.2", "x3.4", "50"}, 1, 7.5f},
+         {"50", "1", "2", "30", "x3.2", "x3.4", "50"}, 1, 7.5f, false},
         {"start number without its price",
          [](engine::PreferencesStore& p) {
              p.SetInt("myCoin", 12);
              p.SetInt("startNumber", 4);
          },
-         {"12", "4", "5", "0", "x3.2", "x3.4", "50"}, 4, 7.5f},
+         {"12", "4", "5", "0", "x3.2", "x3.4", "50"}, 4, 7.5f, false},
         {"kick power without price and length", [](engine::PreferencesStore& p) { p.SetFloat("kickPower", 3.6f); },
-         {"50", "1", "2", "30", "x3.6", "x3.8", "0"}, 1, 0.0f},
+         {"50", "1", "2", "30", "x3.6", "x3.8", "0"}, 1, 0.0f, false},
         {"price without its start number", [](engine::PreferencesStore& p) { p.SetInt("startNumberCoin", 90); },
-         {"50", "1", "2", "30", "x3.2", "x3.4", "50"}, 1, 7.5f},
+         {"50", "1", "2", "30", "x3.2", "x3.4", "50"}, 1, 7.5f, false},
+        // A damaged save: a value of another kind, or one no purchase leads to, plays as a fresh
+        // game's (with a warning); the keys beside it keep their saved values.
+        {"negative kick power",
+         [](engine::PreferencesStore& p) {
+             p.SetFloat("kickPower", -3.2f);
+             p.SetInt("kickPowerCoin", 70);
+             p.SetFloat("kickLength", 15.0f);
+         },
+         {"50", "1", "2", "30", "x3.2", "x3.4", "70"}, 1, 15.0f, true},
+        {"kick power saved as text", [](engine::PreferencesStore& p) { p.SetString("kickPower", "3.6"); },
+         {"50", "1", "2", "30", "x3.2", "x3.4", "0"}, 1, 0.0f, true},
+        {"start number 0",
+         [](engine::PreferencesStore& p) {
+             p.SetInt("startNumber", 0);
+             p.SetInt("startNumberCoin", 35);
+         },
+         {"50", "1", "2", "35", "x3.2", "x3.4", "50"}, 1, 7.5f, true},
+        {"start number saved as a fraction", [](engine::PreferencesStore& p) { p.SetFloat("startNumber", 4.0f); },
+         {"50", "1", "2", "0", "x3.2", "x3.4", "50"}, 1, 7.5f, true},
     };
     for (const Case& c : cases) {
         FreshInstall();
         c.store(engine().preferences());
         LoadUIScene();
         EXPECT_EQ(ShopTexts(), c.texts) << c.name;
+        EXPECT_EQ(std::count_if(warnings_.begin(), warnings_.end(),
+                                [](const std::string& w) { return w.find("playing a fresh game's value") != std::string::npos; }),
+                  c.damaged ? 1 : 0)
+            << c.name;
         EXPECT_EQ(player().Number(), c.playerNumber) << c.name;
         EXPECT_FLOAT_EQ(upgrades().kickLength, c.kickLength) << c.name;
         EXPECT_TRUE(upgrades().numberScript.Valid()) << c.name;
