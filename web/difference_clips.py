@@ -5,7 +5,7 @@ sample minus twice the one before plus the one before that, modulo 2^16), as PNG
 rows before compressing them. The game's sounds are smooth, so the differences are small and
 the compressed download of the clips is under half of what it is for the samples themselves.
 A chunk named DRdf before the sound data says so; the browser's audio back end
-(engine/browser/src/WebAudioBackend.cpp) adds the differences up again before it decodes a clip.
+(engine/src/audio/PackedClip.cpp) adds the differences up again before it decodes a clip.
 Files of any other kind are copied as they are.
 
     web/difference_clips.py SOURCE_DIR OUT_DIR
