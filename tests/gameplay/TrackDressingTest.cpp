@@ -17,6 +17,7 @@
 
 namespace {
 
+// Every level look's section (Models/TrackSection_NAME) has the plain one's shape.
 constexpr const char* kSectionModel = "Models/TrackSection";
 
 struct Span {
@@ -39,7 +40,7 @@ void Walk(const engine::SceneObject& object, const Span& length, std::vector<Spa
           const engine::SceneObject*& ground, std::vector<std::string>& colliders) {
     if (!object.activeInHierarchy()) return;
     const auto* model = object.FindComponent<engine::ModelDrawer>();
-    if (model && model->model == kSectionModel) {
+    if (model && model->model.starts_with(kSectionModel)) {
         const float z = object.LocalToWorld()[3].z;
         const float stretch = glm::length(glm::vec3(object.LocalToWorld()[2]));
         sections.push_back({z + length.from * stretch, z + length.to * stretch});

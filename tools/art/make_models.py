@@ -217,20 +217,39 @@ def star():
     return [(Mesh().prism(points, 0.18), (1.0, 0.85, 0.2, 1))]
 
 
-def track_section():
+# The track's dressing in each level look (assets/Track/Themes/NAME.json draws
+# Models/TrackSection_NAME): the kerbs' two colours and the painted lines'. The kerbs' blocks
+# alternate in strongly different colours, so that they still show the speed.
+TRACK_LOOKS = {
+    "": (KERB_RED, (0.97, 0.97, 0.97, 1), (0.97, 0.97, 0.97, 1)),
+    "Volcano": ((1.0, 0.42, 0.06, 1), (0.1, 0.08, 0.08, 1), (1.0, 0.72, 0.4, 1)),
+    "Glacier": ((0.97, 0.99, 1.0, 1), (0.3, 0.7, 0.9, 1), (0.95, 0.98, 1.0, 1)),
+    "Canyon": ((0.95, 0.85, 0.62, 1), (0.5, 0.18, 0.08, 1), (0.95, 0.87, 0.68, 1)),
+    "Summit": ((0.97, 0.97, 0.97, 1), (0.2, 0.3, 0.62, 1), (0.97, 0.97, 0.97, 1)),
+    "Gold": ((1.0, 0.84, 0.3, 1), (0.98, 0.95, 0.85, 1), (1.0, 0.9, 0.55, 1)),
+    "Royal": ((1.0, 0.78, 0.15, 1), (0.98, 0.94, 0.8, 1), (1.0, 0.86, 0.4, 1)),
+    "Emerald": ((1.0, 0.78, 0.15, 1), (0.03, 0.14, 0.12, 1), (1.0, 0.86, 0.4, 1)),
+}
+
+
+def track_section(look=""):
     # Ten metres of the 6-wide track's dressing, laid end to end by the level generator: raised
-    # kerbs outside its edges in red and white metre blocks (they stream past and show the
+    # kerbs outside its edges in metre blocks of two colours (they stream past and show the
     # speed), a painted line just inside each edge, and the dashed line between the two lanes
     # the gates stand in (x -1.6 and 1.6). The marks are 1 cm proud of the track's top so they
     # never share its plane; nothing here collides.
-    red, white = Mesh(), Mesh()
+    first_colour, second_colour, line_colour = TRACK_LOOKS[look]
+    first, second = Mesh(), Mesh()
+    # Lines of the second blocks' colour are one part with them (the plain look's two parts).
+    lines = second if line_colour == second_colour else Mesh()
     for side in (-1, 1):
         for i in range(10):
-            (red if i % 2 == 0 else white).box((side * 3.17, -0.04, -4.5 + i), (0.34, 0.32, 1.0))
-        white.box((side * 2.86, 0.005, 0), (0.1, 0.01, 10.0))
+            (first if i % 2 == 0 else second).box((side * 3.17, -0.04, -4.5 + i), (0.34, 0.32, 1.0))
+        lines.box((side * 2.86, 0.005, 0), (0.1, 0.01, 10.0))
     for z in (-2.5, 2.5):
-        white.box((0, 0.005, z), (0.14, 0.01, 2.5))
-    return [(red, KERB_RED), (white, (0.97, 0.97, 0.97, 1))]
+        lines.box((0, 0.005, z), (0.14, 0.01, 2.5))
+    parts = [(first, first_colour), (second, second_colour)]
+    return parts if lines is second else parts + [(lines, line_colour)]
 
 
 MODELS = {
@@ -245,7 +264,10 @@ def main():
     models.mkdir(parents=True, exist_ok=True)
     for name, make in MODELS.items():
         write_gltf(models / f"{name}.gltf", make())
-    print(f"wrote {len(MODELS)} models under {models}")
+    looks = [look for look in TRACK_LOOKS if look]
+    for look in looks:
+        write_gltf(models / f"TrackSection_{look}.gltf", track_section(look))
+    print(f"wrote {len(MODELS) + len(looks)} models under {models}")
 
 
 if __name__ == "__main__":

@@ -12,7 +12,9 @@ sits at one z and holds a gate pair ("gates": ["+5", "x2"], left then right), a 
   {"z": 60, "spinner": 2.5}          its hub at x (one half of the track)
   {"z": 70, "pendulum": 4.5}         hung beside the track, swinging across that half
   {"z": 80, "squeeze": true}         barriers and a clamp zone: the middle only
-Gate values: "+5", "-3", "x2", "/2". With --settings the level list "Level Settings.json"
+Gate values: "+5", "-3", "x2", "/2". A level with "theme": NAME is dressed in that look: its
+ground and arena in Levels/Materials/NAME/Ground and Arena, its kerbs and lane marks from
+Track/Themes/NAME (tools/art/make_models.py draws their model); without one, in the plain look. With --settings the level list "Level Settings.json"
 is written too, listing the plan's levels after "keep" (paths of levels kept as they are).
 Run it again after editing the plan; then check the set with digit-runner --balance.
 """
@@ -60,18 +62,21 @@ def obstacles(ids, row):
     return []
 
 
-def track_sections(length):
+def track_sections(length, theme=None):
     """The track's kerbs and lane marks: Track/TrackSection copies (10 m each) laid end to end
     over the ground, from 5 m before the start to 5 m past the finish gate. Ids from 1001 keep
     clear of the gates' and obstacles' (from 101)."""
     count = math.ceil((length + 10) / 10)
-    return [{"id": 1001 + i, "template": "Track/TrackSection", "name": "TrackSection",
+    section = "Track/Themes/" + theme if theme else "Track/TrackSection"
+    return [{"id": 1001 + i, "template": section, "name": "TrackSection",
              "position": [0, 0, -(length + 10) / 2 + 5 + 10 * i]} for i in range(count)]
 
 
 def template(level):
     ids = Ids()
     length = level["length"]
+    theme = level.get("theme")
+    materials = "Levels/Materials/" + (theme + "/" if theme else "")
     gates, things, barriers, stars = [], [], [], []
     for row in level["rows"]:
         z = row["z"]
@@ -92,10 +97,10 @@ def template(level):
     root = {"id": 1, "name": level["name"], "children": [
         {"id": 2, "name": "Track", "position": [0, 0, length / 2], "children": [
             {"id": 3, "name": "Ground", "position": [0, -0.1, 0], "scale": [6, 0.2, length + 10],
-             "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": "Levels/Materials/Ground"}}]}]
-            + track_sections(length)},
+             "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": materials + "Ground"}}]}]
+            + track_sections(length, theme)},
         {"id": 4, "name": "Arena", "position": [0, -0.13, length + 50], "scale": [14, 0.2, 100],
-         "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": "Levels/Materials/Arena"}}]},
+         "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": materials + "Arena"}}]},
         {"id": 10, "template": "Player/Player", "name": "Player", "position": [0, 0, 0],
          "overrides": [{"path": "", "component": "CharacterScript", "fields": {
              "enemiesScript": 12, "finishPoint": {"id": 11, "path": "FinishPoint"},
