@@ -735,6 +735,45 @@ TEST_F(NumberReadabilityTest, TheSparksOfABlowLeaveBothNumbersAndTheBosssEyesInV
     }
 }
 
+// Knocked out, the boss's number flies off spinning, but face on to the camera that follows
+// it all the way, and lands leaning back towards it: tumbling end over end, it was seen edge
+// on, a flat purple disc under the eyes, for much of its flight, and lay flat once down.
+TEST_F(NumberReadabilityTest, TheKnockedOutBossesNumberFacesTheCameraThatFollowsItsFlight) {
+    CharacterScript& player = CharacterScript::Require();
+    player.object().SetPosition(player.finishPoint->position());
+    auto* boss = engine_->scene().FindFirst<EnemiesScript>();
+    ASSERT_NE(boss, nullptr);
+    player.punchCount = 0;  // the next blow is the kick
+    boss->TakeHit();
+    const engine::SceneObject* follow = boss->object().FindChild("KnockOutCamera");
+    ASSERT_NE(follow, nullptr);
+    ASSERT_TRUE(follow->activeSelf());
+    const auto* camera = follow->FindComponent<engine::VirtualCamera>();
+    ASSERT_NE(camera, nullptr);
+    const float start = boss->object().position().z;
+    int seen = 0;
+    float worst = 1.0f, worstAt = 0.0f;
+    for (int frame = 0; frame < 5 * 30; ++frame) {
+        Frames(1);
+        const glm::vec3 eye = camera->ComputePose().position;
+        std::vector<ShownDigit> digits;
+        CollectDigits(boss->object(), digits);
+        for (const ShownDigit& d : digits) {
+            ++seen;
+            const float facing = glm::dot(d.readingFace, glm::normalize(eye - d.position));
+            if (facing < worst) {
+                worst = facing;
+                worstAt = static_cast<float>(frame) * kFrame;
+            }
+        }
+    }
+    EXPECT_GT(boss->object().position().z, start + 60.0f) << "the boss was not knocked flying";
+    EXPECT_GT(seen, 0);
+    // Turned at most 60 degrees away from the camera, a digit keeps half its face.
+    EXPECT_GE(worst, 0.5f) << "a digit turned " << glm::degrees(std::acos(std::clamp(worst, -1.0f, 1.0f)))
+                           << " degrees from the camera " << worstAt << " s after the knock-out";
+}
+
 TEST_F(NumberReadabilityTest, NothingOfThePlayerIsDrawnButItsDigitsAndGloves) {
     std::vector<const engine::SceneObject*> stack{&CharacterScript::Require().object()};
     while (!stack.empty()) {

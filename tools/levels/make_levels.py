@@ -99,7 +99,7 @@ def template(level):
             {"id": 3, "name": "Ground", "position": [0, -0.1, 0], "scale": [6, 0.2, length + 10],
              "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": materials + "Ground"}}]}]
             + track_sections(length, theme)},
-        {"id": 4, "name": "Arena", "position": [0, -0.13, length + 50], "scale": [14, 0.2, 100],
+        {"id": 4, "name": "Arena", "position": [0, -0.13, length + 50], "scale": [40, 0.2, 100],
          "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": materials + "Arena"}}]},
         {"id": 10, "template": "Player/Player", "name": "Player", "position": [0, 0, 0],
          "overrides": [{"path": "", "component": "CharacterScript", "fields": {
