@@ -32,6 +32,7 @@ LevelBalance Solve(const RunnerOptions& options, const std::filesystem::path& as
     level.index = index + 1;
     level.model = TrackSurvey::Run(session);
     level.result = BalanceSolver(level.model).Solve();
+    level.notes = LevelNotes::Find(level.model, level.result);
     return level;
 }
 

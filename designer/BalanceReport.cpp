@@ -42,10 +42,10 @@ void BalanceReport::WriteTable(std::FILE* out, const std::vector<LevelBalance>& 
                      level.model.title.c_str(), level.model.rows.size(), level.model.boss.number,
                      Outcome(best).c_str(), Outcome(level.result.worst).c_str(), margin);
     }
-    for (const LevelBalance& level : levels) {
-        if (!level.CanBeWon()) std::fprintf(out, "level %d (%s) cannot be won\n", level.index, level.model.level.c_str());
-        if (!level.CanBeLost()) std::fprintf(out, "level %d (%s) cannot be lost\n", level.index, level.model.level.c_str());
-    }
+    for (const LevelBalance& level : levels)
+        for (const LevelNote& note : level.notes)
+            std::fprintf(out, "level %d (%s) at z %.1f: %s\n", level.index, level.model.level.c_str(),
+                         static_cast<double>(note.z), note.text.c_str());
 }
 
 nlohmann::ordered_json BalanceReport::RouteJson(const LevelBalance& level, const RouteOutcome& route) {
@@ -85,6 +85,9 @@ nlohmann::ordered_json BalanceReport::Json(const std::vector<LevelBalance>& leve
         entry["canBeLost"] = level.CanBeLost();
         entry["best"] = RouteJson(level, level.result.best);
         entry["worst"] = RouteJson(level, level.result.worst);
+        nlohmann::ordered_json notes = nlohmann::ordered_json::array();
+        for (const LevelNote& note : level.notes) notes.push_back({{"z", Round(note.z)}, {"text", note.text}});
+        entry["notes"] = std::move(notes);
         entry["states"] = level.result.states;
         list.push_back(std::move(entry));
     }

@@ -230,6 +230,21 @@ BalanceSolver::Result BalanceSolver::Solve() {
     return result;
 }
 
+bool BalanceSolver::ObstacleInEveryLane(std::size_t row) {
+    bool anyLane = false;
+    for (std::size_t lane = 0; lane < model_.lanes.size(); ++lane)
+        for (std::uint8_t box = 0; box < kBoxSizes; ++box) {
+            const Pass& pass = PassOf(row, lane, box);
+            if (!pass.allowed) continue;
+            anyLane = true;
+            const bool hit = std::any_of(pass.events.begin(), pass.events.end(), [&](const Event& event) {
+                return model_.things[event.thing].kind == TrackThingKind::Obstacle;
+            });
+            if (!hit) return false;
+        }
+    return anyLane;
+}
+
 RouteOutcome BalanceSolver::Evaluate(const std::vector<float>& lanes) {
     RouteOutcome route;
     std::int32_t number = model_.player.startNumber;

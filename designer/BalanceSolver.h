@@ -65,6 +65,9 @@ public:
     // to lane `to` before row `row`.
     bool CanChange(std::size_t row, float from, float to) const;
     static int ChangeFrames(const PlayerSpec& player, float distance);
+    // Whether no lane a route may hold through `row` passes it without an obstacle's contact,
+    // at any size of the player's box: every route that gets there loses 10 or more there.
+    bool ObstacleInEveryLane(std::size_t row);
 
 private:
     struct Event {

@@ -55,6 +55,11 @@ int LevelSession::LevelCount(const Config& config) {
 void LevelSession::Start() {
     engine_ = std::make_unique<engine::Engine>(EngineConfigOf(config_));
     if (config_.onEngine) config_.onEngine(*engine_);
+    engine_->onError = [this, previous = std::move(engine_->onError)](const std::string& where,
+                                                                     const std::string& message) {
+        if (previous) previous(where, message);
+        if (firstError_.empty()) firstError_ = message;
+    };
     const auto settings = GlobalSettingsHolder::LevelSettings();
     if (!settings || config_.levelIndex < 0 || config_.levelIndex >= static_cast<int>(settings->Levels.size()))
         throw DesignError("no level " + std::to_string(config_.levelIndex + 1) + " in the level list");
@@ -67,6 +72,8 @@ void LevelSession::Start() {
     engine_->preferences().SetInt(Ostrale::Core::PrefsBrain::KEY_LEVELINDEX, config_.levelIndex);
     engine_->LoadScene("SampleScene");
     for (int i = 0; i < kMenuFrames; ++i) Step();
+    // What the game refused while it built the level is the cause of anything missing after.
+    if (!firstError_.empty()) throw DesignError(levelPath_ + " could not be built: " + firstError_);
     if (!CharacterScript::Instance()) throw DesignError(levelPath_ + ": the level has no player");
     if (!player().enemiesScript) throw DesignError(levelPath_ + ": the player has no boss (enemiesScript)");
     if (!engine::PressNamed(engine_->scene(), "StartButton"))

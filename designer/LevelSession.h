@@ -63,10 +63,14 @@ public:
     const std::string& title() const { return title_; }
     bool Won() const;
     bool Lost() const;
+    // The first error the game caught at a callback boundary, empty if none: broken data met
+    // while the level is built (a reference the template lacks) shows only there.
+    const std::string& firstError() const { return firstError_; }
 
 private:
     Config config_;
     std::unique_ptr<engine::Engine> engine_;
     std::string levelPath_;
     std::string title_;
+    std::string firstError_;
 };

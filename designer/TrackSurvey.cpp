@@ -157,7 +157,8 @@ TrackModel TrackSurvey::Run(LevelSession& session) {
     }
     const auto& positions = recorder.playerPositions();
     if (positions.empty() || positions.back().z - halfDepth <= finishZ)
-        throw DesignError(model.level + ": the player does not reach the finish gate in the time the track takes");
+        throw DesignError(model.level + ": the player does not reach the finish gate in the time the track takes" +
+                          (session.firstError().empty() ? "" : " (the game stopped on: " + session.firstError() + ")"));
     model.playerY = positions.front().y;
     model.playerZ.reserve(positions.size());
     for (const glm::vec3& p : positions) model.playerZ.push_back(p.z);

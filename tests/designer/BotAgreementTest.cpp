@@ -8,6 +8,7 @@
 #include "DesignerFixture.h"
 #include "designer/BalanceSolver.h"
 #include "designer/LevelBot.h"
+#include "designer/LevelNotes.h"
 #include "designer/LevelSession.h"
 #include "designer/TrackSurvey.h"
 
@@ -36,6 +37,8 @@ TEST_P(BotAgreementTest, BestAndWorstRoutesPlayAsSolved) {
     const BalanceSolver::Result result = BalanceSolver(model).Solve();
     EXPECT_TRUE(result.best.Wins()) << model.level << " cannot be won";
     EXPECT_FALSE(result.worst.Wins()) << model.level << " cannot be lost";
+    for (const LevelNote& note : LevelNotes::Find(model, result))
+        ADD_FAILURE() << model.level << " at z " << note.z << ": " << note.text;
     for (const RouteOutcome* route : {&result.best, &result.worst}) {
         SCOPED_TRACE(route == &result.best ? "best route" : "worst route");
         LevelSession session(Shipped(GetParam()));
