@@ -5,6 +5,10 @@
 
 #include "RunnerExit.h"
 #include "ScriptPlayer.h"
+#include "core/GlobalSettingsHolder.h"
+#include "core/LevelSettings.h"
+#include "core/PrefsBrain.h"
+#include "core/level/LevelData.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -12,6 +16,23 @@ namespace {
 // Times of day never enter the run; only the frame count and the frame times do, and a
 // decimal --until meets binary frame times within this slack.
 constexpr double kTimeSlack = 1e-6;
+
+// Stores the progress of a player who has just come to level `place` (from 1) of the list:
+// its index, and the number an Id level shows, one more than the Id levels before it.
+void StoreStartLevel(engine::Engine& engine, int place) {
+    const auto settings = GlobalSettingsHolder::LevelSettings();
+    const int count = settings ? static_cast<int>(settings->Levels.size()) : 0;
+    if (place > count)
+        throw std::runtime_error("--level " + std::to_string(place) + ": the level list has " +
+                                 std::to_string(count) + " level" + (count == 1 ? "" : "s"));
+    int number = 1;
+    for (int i = 0; i + 1 < place; ++i) {
+        const auto& earlier = settings->Levels[static_cast<std::size_t>(i)];
+        if (earlier && earlier->levelNameType == Enum_LevelType::Id) ++number;
+    }
+    engine.preferences().SetInt(Ostrale::Core::PrefsBrain::KEY_LEVELINDEX, place - 1);
+    engine.preferences().SetInt(Ostrale::Core::PrefsBrain::KEY_LEVELNUM, number);
+}
 
 }  // namespace
 
@@ -40,6 +61,7 @@ bool GameApp::Start(const std::function<void(engine::Engine&)>& platform) {
     events_.Attach(*engine_);
     try {
         if (platform) platform(*engine_);
+        if (options_.startLevel > 0) StoreStartLevel(*engine_, options_.startLevel);
         player_ = std::make_unique<ScriptPlayer>(*engine_, trace_, std::move(script_));
         engine_->LoadScene(options_.scene);
     } catch (const std::exception& error) {

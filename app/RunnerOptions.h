@@ -26,6 +26,9 @@ struct RunnerOptions {
     std::filesystem::path script;
     std::string trace;  // a file, "-" for standard output, empty for none
     std::string scene = "Boot";
+    // A place in the level list from 1 to start the game at (the designers' --level), stored
+    // as the player's progress before the first scene loads; 0 plays the stored level.
+    int startLevel = 0;
 
     static constexpr double kMinimumDt = 0.0001;
     static constexpr double kMaximumDt = 1.0;

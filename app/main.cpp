@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
             throw UsageError(std::string(window.gles ? "--gles" : "--uncapped") + " needs the window, not --headless");
         if (!designer.record.empty() && options.headless)
             throw UsageError("--record needs the window, not --headless");
+        // A recording keeps the progress file the session starts from, which would not hold it.
+        if (designer.level > 0 && !designer.record.empty())
+            throw UsageError("--level with --record: the replay starts from the recording's progress file; "
+                             "store the level in the home's prefs.json instead");
         if (designer.noHotReload && options.headless)
             throw UsageError("--no-hot-reload needs the window, not --headless (headless never reloads)");
         if (!designer.verifyTrace.empty() && !options.headless)
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
             return Fail(kExitData, error.what());
         }
     }
+    options.startLevel = designer.level;
 #ifndef DR_WINDOW
     if (!options.headless) std::fputs("digit-runner: no window backend yet; running headless\n", stderr);
 #endif

@@ -98,3 +98,27 @@ TEST_F(RunnerTest, ALostLevelIsRebuiltAndStartedAgainUnderTheSameNumber) {
                   "level OnLevelInitialized", "analytics Start Level_1", "state exited LevelFailedState",
                   "state entered GamePlayState", "prefs save"}));
 }
+
+// The designers' --level starts a play run at that place of the list, as though the player had
+// just come to it: the level built, and the index and the number an Id level shows stored. It
+// was once taken by the balance tools only and silently ignored by a play run.
+TEST_F(RunnerTest, ADesignerStartsAPlayRunAtAnyLevelOfTheList) {
+    const struct {
+        const char* level;
+        const char* root;
+        int number;
+    } cases[] = {{"3", "Level_Named", 2}, {"6", "Level_4", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("--level ") + c.level);
+        StorePrefs({{"levelindex", 1}, {"levelnum", 9}});
+        const RunResult run = Run({"--headless", "--until", "1.2", "--level", c.level, "--data",
+                                   TestData("six_levels").string(), "--script", Script("1.0 dump\n").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(LevelRoots(run.Kind("dump").at(0)), std::vector<std::string>{c.root});
+        EXPECT_EQ(StoredPrefs(), (nlohmann::json{{"levelindex", std::stoi(c.level) - 1}, {"levelnum", c.number}}));
+    }
+    const RunResult beyond =
+        Run({"--headless", "--until", "1", "--level", "7", "--data", TestData("six_levels").string()});
+    EXPECT_EQ(beyond.exitCode, 2);
+    EXPECT_NE(beyond.err.find("--level 7: the level list has 6 levels"), std::string::npos) << beyond.err;
+}
