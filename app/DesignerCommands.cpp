@@ -1,5 +1,6 @@
 #include "DesignerCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -45,7 +46,12 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text) {
     return false;
 }
 
-std::vector<float> RouteFromFile(const std::filesystem::path& file) {
+struct RouteFile {
+    std::vector<float> lanes;
+    std::string level;  // the level it was solved for ("level" of a --balance-json route), if it says
+};
+
+RouteFile RouteFromFile(const std::filesystem::path& file) {
     // A folder opens as a stream that fails at its first read, with the library's words.
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec))
@@ -60,12 +66,37 @@ std::vector<float> RouteFromFile(const std::filesystem::path& file) {
     }
     if (!json.is_object() || !json.contains("lanes") || !json["lanes"].is_array())
         throw DesignError(file.string() + ": a route needs \"lanes\", a list of x positions, one a row");
-    std::vector<float> lanes;
+    RouteFile route;
     for (const auto& x : json["lanes"]) {
         if (!x.is_number()) throw DesignError(file.string() + ": \"lanes\" holds something that is not a number");
-        lanes.push_back(x.get<float>());
+        route.lanes.push_back(x.get<float>());
     }
-    return lanes;
+    if (json.contains("level")) {
+        if (!json["level"].is_string())
+            throw DesignError(file.string() + ": \"level\" is not a level's resource path");
+        route.level = json["level"].get<std::string>();
+    }
+    return route;
+}
+
+// The place in the list (from 0) of the level a route file names: the route is played there
+// unless --level says otherwise, and a --level that names another level is refused, as its
+// lanes would be tried on a track they were not made for.
+int RouteLevelIndex(const RouteFile& route, const std::filesystem::path& file, int given,
+                    const LevelSession::Config& config) {
+    if (route.level.empty()) return given == 0 ? 0 : given - 1;
+    const std::vector<std::string> paths = LevelSession::LevelPaths(config);
+    const auto found = std::find(paths.begin(), paths.end(), route.level);
+    if (given == 0) {
+        if (found == paths.end())
+            throw DesignError(file.string() + ": a route of " + route.level + ", which the level list does not hold");
+        return static_cast<int>(found - paths.begin());
+    }
+    if (given > static_cast<int>(paths.size()) || paths[static_cast<std::size_t>(given - 1)] != route.level)
+        throw DesignError(file.string() + ": a route of " + route.level + ", not of level " + std::to_string(given) +
+                          (given > static_cast<int>(paths.size()) ? "" : " (" + paths[static_cast<std::size_t>(given - 1)] + ")") +
+                          ": leave --level out to play it on its own level");
+    return given - 1;
 }
 
 }  // namespace
@@ -94,13 +125,16 @@ int DesignerCommands::Balance(const DesignerOptions& designer, const RunnerOptio
 
 int DesignerCommands::Bot(const DesignerOptions& designer, const RunnerOptions& options,
                           const std::filesystem::path& assets) {
-    const int index = designer.level == 0 ? 0 : designer.level - 1;
     try {
+        const bool solved = designer.bot == "best" || designer.bot == "worst";
+        const RouteFile file = solved ? RouteFile{} : RouteFromFile(designer.bot);
+        const int index = solved ? (designer.level == 0 ? 0 : designer.level - 1)
+                                 : RouteLevelIndex(file, designer.bot, designer.level, SessionConfig(options, assets, 0));
         LevelBalance level = Solve(options, assets, index);
         std::vector<float> lanes;
         if (designer.bot == "best") lanes = level.result.best.lanes;
         else if (designer.bot == "worst") lanes = level.result.worst.lanes;
-        else lanes = RouteFromFile(designer.bot);
+        else lanes = file.lanes;
         const RouteOutcome said = BalanceSolver(level.model).Evaluate(lanes);
 
         LevelSession session(SessionConfig(options, assets, index));

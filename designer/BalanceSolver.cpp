@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 #include "designer/LevelSession.h"
@@ -10,6 +11,16 @@
 namespace {
 
 constexpr std::uint32_t kNoParent = 0xffffffffu;
+
+// A place or a lane as a designer reads it in the level file: to a hundredth, no trailing zeros.
+std::string Decimal(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
+}
 
 // The contact box after a refresh shows `number`: two digits give the second size, three or
 // four the third; one digit, or five and more (not shown at all), leave it as it is.
@@ -196,7 +207,7 @@ BalanceSolver::Result BalanceSolver::Solve() {
         }
         if (next.size() > kMaxStates)
             throw DesignError(model_.level + ": more than " + std::to_string(kMaxStates) +
-                              " distinct states after the row at z " + std::to_string(model_.rows[row].z0) +
+                              " distinct states after the row at z " + Decimal(model_.rows[row].z0) +
                               "; the solver does not approximate");
         result.peakStates = std::max(result.peakStates, next.size());
         layers.push_back(std::move(next));
@@ -253,16 +264,15 @@ RouteOutcome BalanceSolver::Evaluate(const std::vector<float>& lanes) {
     route.numbers.push_back({StartZ(), number});
     for (std::size_t row = 0; row < model_.rows.size(); ++row) {
         const std::string where = model_.level + ": route row " + std::to_string(row + 1) + " (z " +
-                                  std::to_string(model_.rows[row].z0) + ")";
+                                  Decimal(model_.rows[row].z0) + ")";
         if (lanes.empty()) throw DesignError(where + ": the route has no lanes");
         // A route that ends early holds its last lane to the finish.
         const float lane = lanes[std::min(row, lanes.size() - 1)];
-        if (!CanChange(row, x, lane)) throw DesignError(where + ": no room to change from x " + std::to_string(x) +
-                                                        " to " + std::to_string(lane));
+        if (!CanChange(row, x, lane))
+            throw DesignError(where + ": no room to change from x " + Decimal(x) + " to " + Decimal(lane));
         const std::size_t index = LaneIndex(lane);
         const Pass pass = index < model_.lanes.size() ? PassOf(row, index, box) : Compute(row, lane, box);
-        if (!pass.allowed) throw DesignError(where + ": a barrier or a squeeze moves the player off x " +
-                                             std::to_string(lane));
+        if (!pass.allowed) throw DesignError(where + ": a barrier or a squeeze moves the player off x " + Decimal(lane));
         const Applied applied = Apply(pass, number, box);
         route.lanes.push_back(lane);
         x = lane;

@@ -48,6 +48,8 @@ public:
 
     // The number of levels in the level list of these roots.
     static int LevelCount(const Config& config);
+    // The level descriptions' resource paths of that list, in order ("" for an empty entry).
+    static std::vector<std::string> LevelPaths(const Config& config);
 
     // Loads the gameplay scene with the level built and presses start. Throws DesignError
     // (and the engine's DataError for broken data).

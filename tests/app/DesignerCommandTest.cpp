@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "RunnerHarness.h"
+
+// The bot's route files, as a designer hands them over: a route object of --balance-json names
+// the level it was solved for, and is played there. It once played on level 1 (or wherever
+// --level said) and could report that it agreed with the solver on a track it was not made for.
+TEST_F(RunnerTest, ARouteFileIsPlayedOnTheLevelItNames) {
+    const std::string fixtures = (std::filesystem::path(DR_TEST_DATA_DIR) / "designer" / "fixtures").string();
+    const struct {
+        const char* route;
+        std::vector<std::string> level;
+        int exitCode;
+        const char* said;  // on standard output for a run, on standard error for a refusal
+    } cases[] = {
+        {R"({"level": "Levels/Level_Wide", "lanes": [1.6, 2.5]})", {}, 0,
+         "level 3 (Levels/Level_Wide), ROUTE route: finish number 21"},
+        {R"({"level": "Levels/Level_Wide", "lanes": [1.6, 2.5]})", {"--level", "3"}, 0, "level 3 (Levels/Level_Wide)"},
+        {R"({"level": "Levels/Level_Wide", "lanes": [1.6, 2.5]})", {"--level", "1"}, 2,
+         "a route of Levels/Level_Wide, not of level 1 (Levels/Level_Pair): leave --level out"},
+        {R"({"level": "Levels/Nowhere", "lanes": [0]})", {}, 2,
+         "a route of Levels/Nowhere, which the level list does not hold"},
+        {R"({"lanes": [1.6, 2.5]})", {"--level", "3"}, 0, "level 3 (Levels/Level_Wide)"},
+        {R"({"lanes": [-1.6, -1.5, -1.5]})", {"--level", "2"}, 2, "a barrier or a squeeze moves the player off x -1.5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        const std::string route = Write("route.json", c.route).string();
+        std::vector<std::string> arguments{"--bot", route, "--data", fixtures};
+        arguments.insert(arguments.end(), c.level.begin(), c.level.end());
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        std::string said = c.said;
+        if (const std::size_t at = said.find("ROUTE"); at != std::string::npos) said.replace(at, 5, route);
+        EXPECT_NE((c.exitCode == 0 ? run.out : run.err).find(said), std::string::npos) << run.out << run.err;
+    }
+}
