@@ -15,7 +15,8 @@ sits at one z and holds a gate pair ("gates": ["+5", "x2"], left then right), a 
 Gate values: "+5", "-3", "x2", "/2". A level with "theme": NAME is dressed in that look: its
 ground and arena in Levels/Materials/NAME/Ground and Arena, its kerbs and lane marks from
 Track/Themes/NAME (tools/art/make_models.py draws their model); without one, in the plain look. With --settings the level list "Level Settings.json"
-is written too, listing the plan's levels after "keep" (paths of levels kept as they are).
+is written too, listing the plan's "order", or its levels after "keep" (paths of levels kept as
+they are); a level the old list held and the new one leaves out is named on standard error.
 Run it again after editing the plan; then check the set with digit-runner --balance.
 """
 import json
@@ -132,6 +133,16 @@ def write(path, data):
         out.write("\n")
 
 
+def listed(settings):
+    """The level paths an existing level list holds; none when there is no readable one."""
+    try:
+        with open(settings) as f:
+            levels = json.load(f).get("fields", {}).get("Levels", [])
+    except (OSError, ValueError, AttributeError):
+        return []
+    return [path for path in levels if isinstance(path, str)] if isinstance(levels, list) else []
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     if len(args) != 2:
@@ -143,7 +154,13 @@ def main():
         write(os.path.join(out, "Levels", "Templates", level["name"] + ".json"), template(level))
     if "--settings" in sys.argv:
         order = plan.get("order") or (plan.get("keep", []) + ["Levels/" + l["name"] for l in plan["levels"]])
-        write(os.path.join(out, "Level Settings.json"), {"type": "LevelSettings", "fields": {"Levels": order}})
+        settings = os.path.join(out, "Level Settings.json")
+        # A level added to the list by hand, and not to the plan, would silently stop being played.
+        dropped = [path for path in listed(settings) if path not in order]
+        for path in dropped:
+            print(f"make_levels.py: {settings} listed {path}, which the plan's order leaves out: it is no longer "
+                  f"played (add it to \"order\" in {args[0]} to keep it)", file=sys.stderr)
+        write(settings, {"type": "LevelSettings", "fields": {"Levels": order}})
 
 
 if __name__ == "__main__":
