@@ -15,11 +15,15 @@ std::string Format(const char* format, auto... values) {
 
 float GateZ(const TrackThing& thing) { return thing.boxes.front().bounds.center().z; }
 
-// What a gate of this kind and value does to every number, when that loses the run.
-std::string LosingGate(const TrackThing& thing) {
-    const bool scales = thing.kind == TrackThingKind::Multiply || thing.kind == TrackThingKind::Divide;
-    if (!scales || thing.value > 0) return {};
+// What a gate of this kind and value does to every number, when that loses the run or does
+// nothing at all (most likely a value mistyped: x1 for x10).
+std::string GateNote(const TrackThing& thing) {
+    if (thing.kind == TrackThingKind::Add)
+        return thing.value == 0 ? std::string("adds 0: it changes nothing") : std::string();
+    if (thing.kind != TrackThingKind::Multiply && thing.kind != TrackThingKind::Divide) return {};
     const char* verb = thing.kind == TrackThingKind::Multiply ? "multiplies" : "divides";
+    if (thing.value == 1) return Format("%s by 1: it changes nothing", verb);
+    if (thing.value > 0) return {};
     const char* result = thing.value == 0 ? "leaves 0" : "turns the number negative";
     return Format("%s by %d, which %s: a route through it is lost there", verb, thing.value, result);
 }
@@ -59,7 +63,7 @@ std::int32_t LevelNotes::LeastWinningNumber(const TrackModel& model) {
 std::vector<LevelNote> LevelNotes::Find(const TrackModel& model, const BalanceSolver::Result& result) {
     std::vector<LevelNote> notes;
     for (const TrackThing& thing : model.things)
-        if (const std::string why = LosingGate(thing); !why.empty())
+        if (const std::string why = GateNote(thing); !why.empty())
             notes.push_back({GateZ(thing), thing.name + " " + why});
     BalanceSolver solver(model);
     for (std::size_t row = 0; row < model.rows.size(); ++row)
@@ -69,6 +73,10 @@ std::vector<LevelNote> LevelNotes::Find(const TrackModel& model, const BalanceSo
 
     const RouteOutcome& best = result.best;
     const float finishZ = model.rows.empty() ? 0.0f : model.rows.back().z0;
+    if (model.boss.number <= 0)
+        notes.push_back({finishZ, Format("the boss's number is %d, not above 0: every number that reaches the "
+                                         "finish gate beats it",
+                                         model.boss.number)});
     if (!best.finished) {
         const TrackRow* row = RowAt(model, best.lostAt);
         notes.push_back({best.lostAt, "cannot be won: every route is lost on the track, the furthest here" +

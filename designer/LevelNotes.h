@@ -7,8 +7,9 @@
 #include "designer/TrackModel.h"
 
 // What a designer should hear of a level beside its best and worst routes: a gate that loses
-// every route through it (one that divides or multiplies by 0 or below), a row with an
-// obstacle in every lane, and why a level cannot be won or cannot be lost. Each note names
+// every route through it (one that divides or multiplies by 0 or below) or changes nothing, a
+// row with an obstacle in every lane, a boss of 0 or below, and why a level cannot be won or
+// cannot be lost. Each note names
 // the place along the track and the objects there, so the fix is found in the template.
 struct LevelNote {
     float z = 0.0f;  // where along the track; the finish gate's for the fight

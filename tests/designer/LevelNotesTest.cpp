@@ -29,7 +29,7 @@ std::string Joined(const std::vector<LevelNote>& notes) {
 }
 
 // Level_Trap (tests/data/designer/fixtures.json): a /0 gate beside +5 at z 20, a block in each
-// of the three lanes at z 30, and a single x-2 gate at z 40 that no route reaches.
+// of the three lanes at z 30, and single gates that no route reaches, x-2 at z 40 and +0 at 44.
 TEST_F(LevelNotesTest, EachPlaceThatLosesEveryRouteIsNamedWithItsZAndWhy) {
     const TrackModel model = Survey(Fixture(3));
     const std::vector<LevelNote> notes = LevelNotes::Find(model, BalanceSolver(model).Solve());
@@ -41,6 +41,7 @@ TEST_F(LevelNotesTest, EachPlaceThatLosesEveryRouteIsNamedWithItsZAndWhy) {
         {29.4f, "an obstacle in every lane (Obstacles/Block, Obstacles/Block, Obstacles/Block): every route loses 10"},
         {29.6f, "cannot be won: every route is lost on the track, the furthest here (Obstacles/Block, Obstacles/Block"},
         {40.0f, "Gates/Gate x-2 multiplies by -2, which turns the number negative"},
+        {44.0f, "Gates/Gate +0 adds 0: it changes nothing"},
     };
     ASSERT_EQ(notes.size(), std::size(expected)) << Joined(notes);
     for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -54,11 +55,13 @@ TEST_F(LevelNotesTest, ABossTooStrongOrTooWeakIsNamedWithTheNumbersThatDecideIt)
     const TrackModel surveyed = Survey(Fixture(0));
     const struct {
         int boss;
-        const char* text;
+        const char* text;  // of the first note
+        std::size_t notes = 1;
     } cases[] = {
-        {12, nullptr},
+        {12, nullptr, 0},
         {100, "cannot be won: the best route brings 18 to the finish gate, and the boss's 100 is beaten from "},
         {1, "cannot be lost: the worst route brings 3 to the finish gate and still beats the boss's 1"},
+        {0, "the boss's number is 0, not above 0: every number that reaches the finish gate beats it", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("boss " + std::to_string(c.boss));
@@ -70,7 +73,7 @@ TEST_F(LevelNotesTest, ABossTooStrongOrTooWeakIsNamedWithTheNumbersThatDecideIt)
             EXPECT_TRUE(notes.empty()) << Joined(notes);
             continue;
         }
-        ASSERT_EQ(notes.size(), 1u) << Joined(notes);
+        ASSERT_EQ(notes.size(), c.notes) << Joined(notes);
         EXPECT_EQ(notes[0].text.rfind(c.text, 0), 0u) << Joined(notes);
         // The number it names is the fight's own threshold.
         const std::int32_t least = LevelNotes::LeastWinningNumber(model);
