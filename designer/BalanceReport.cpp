@@ -19,7 +19,40 @@ std::string Outcome(const RouteOutcome& route) {
     return text;
 }
 
-float Round(float value) { return std::round(value * 1000.0f) / 1000.0f; }
+// To a thousandth, in double so that JSON shows 1.6 and not the float's 1.600000023841858.
+double Round(float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; }
+
+const char* KindName(TrackThingKind kind) {
+    switch (kind) {
+        case TrackThingKind::Add: return "add";
+        case TrackThingKind::Multiply: return "multiply";
+        case TrackThingKind::Divide: return "divide";
+        case TrackThingKind::Obstacle: return "obstacle";
+        case TrackThingKind::Barrier: return "barrier";
+        case TrackThingKind::Squeeze: return "squeeze";
+        case TrackThingKind::Finish: return "finish";
+    }
+    return "";
+}
+
+// The rows of the survey, in the order a route's lanes follow them: a designer editing a
+// route's lanes reads here which row each one holds through.
+nlohmann::ordered_json Track(const TrackModel& model) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const TrackRow& row : model.rows) {
+        nlohmann::ordered_json things = nlohmann::ordered_json::array();
+        for (std::size_t index : row.things) {
+            const TrackThing& thing = model.things[index];
+            nlohmann::ordered_json entry{{"name", thing.name}, {"kind", KindName(thing.kind)}};
+            if (thing.kind == TrackThingKind::Add || thing.kind == TrackThingKind::Multiply ||
+                thing.kind == TrackThingKind::Divide)
+                entry["value"] = thing.value;
+            things.push_back(std::move(entry));
+        }
+        rows.push_back({{"z", Round(row.z0)}, {"to", Round(row.z1)}, {"things", std::move(things)}});
+    }
+    return rows;
+}
 
 nlohmann::ordered_json Lanes(const RouteOutcome& route) {
     nlohmann::ordered_json lanes = nlohmann::ordered_json::array();
@@ -81,6 +114,10 @@ nlohmann::ordered_json BalanceReport::Json(const std::vector<LevelBalance>& leve
         entry["boss"] = {{"number", level.model.boss.number},
                          {"percentCount", level.model.boss.percentCount},
                          {"attackTime", Round(level.model.boss.attackTime)}};
+        nlohmann::ordered_json lanes = nlohmann::ordered_json::array();
+        for (float x : level.model.lanes) lanes.push_back(Round(x));
+        entry["lanes"] = std::move(lanes);
+        entry["track"] = Track(level.model);
         entry["canBeWon"] = level.CanBeWon();
         entry["canBeLost"] = level.CanBeLost();
         entry["best"] = RouteJson(level, level.result.best);
