@@ -316,9 +316,21 @@ bool PreferencesStore::Save() {
     }
     std::string error;
     if (!ReplaceAtomically(file_, ToText(values_), error)) {
-        Report(LogLevel::Error, "cannot save preferences to " + Quoted(file_) + ": " + error);
+        // A full disk or a read-only home fails every save of the run the same way, and the
+        // game saves at each purchase: one line says so, and the next that differs.
+        ++failedSaves_;
+        if (error != lastFailure_)
+            Report(LogLevel::Error, "cannot save preferences to " + Quoted(file_) + ": " + error +
+                                        " (the file keeps the last saved progress; later saves that fail "
+                                        "the same way say nothing more)");
+        lastFailure_ = std::move(error);
         return false;
     }
+    if (failedSaves_ > 0)
+        Report(LogLevel::Info, "saved preferences to " + Quoted(file_) + " again, after " +
+                                   std::to_string(failedSaves_) + (failedSaves_ == 1 ? " failed save" : " failed saves"));
+    failedSaves_ = 0;
+    lastFailure_.clear();
     if (onSave) onSave();
     return true;
 }

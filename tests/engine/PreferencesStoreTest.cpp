@@ -17,7 +17,10 @@
 #include <unistd.h>
 #ifndef __EMSCRIPTEN__
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
+
+#include <csignal>
 #endif
 
 #include "engine/Log.h"
@@ -58,6 +61,30 @@ public:
 private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2]{};
+};
+#endif
+
+#ifndef __EMSCRIPTEN__
+// While alive, no file of this process grows past `bytes`: a write beyond fails with EFBIG
+// rather than raising SIGXFSZ, as a write to a full disk fails with ENOSPC.
+class WithFileSizeLimit {
+public:
+    explicit WithFileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    WithFileSizeLimit(const WithFileSizeLimit&) = delete;
+    WithFileSizeLimit& operator=(const WithFileSizeLimit&) = delete;
+    ~WithFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*handler_)(int);
 };
 #endif
 
@@ -248,6 +275,60 @@ TEST_F(PreferencesStoreTest, AFolderWhereSavesWriteTheirNewFileIsMovedAsideAtSta
     const auto warnings = LinesOf(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("moved the folder '" + temp.string() + "' aside"), std::string::npos) << warnings[0];
+}
+
+// The game saves at every purchase: on a disk that is full, or a home made read-only, each of
+// those saves fails, and the player must keep the last progress saved and hear of it once.
+TEST_F(PreferencesStoreTest, SavesThatKeepFailingKeepThePreviousFileAndAreReportedOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build's file system has no size limits or permissions";
+#else
+    struct Case {
+        const char* what;
+        bool fullDisk;       // else a read-only home
+        const char* reason;  // in the error
+    };
+    const Case cases[] = {
+        {"a full disk", true, "cannot write temporary file"},
+        {"a read-only home", false, "cannot create temporary file"},
+    };
+    const fs::path temp = file_.string() + ".tmp";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines_.clear();
+        PreferencesStore store(file_, &log_);
+        store.SetString("Name", std::string(100, 'n'));
+        store.SetInt("Coins", 1);
+        ASSERT_TRUE(store.Save());
+        const std::string before = ReadBytes(file_);
+        {
+            std::optional<WithFileSizeLimit> fullDisk;
+            std::optional<WithoutPermissionOverride> asPlayer;
+            if (c.fullDisk) {
+                fullDisk.emplace(16);
+            } else {
+                fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+                asPlayer.emplace();
+            }
+            for (int coins = 2; coins <= 4; ++coins) {
+                store.SetInt("Coins", coins);
+                EXPECT_FALSE(store.Save());
+            }
+        }
+        fs::permissions(dir_, fs::perms::owner_all);
+        EXPECT_EQ(ReadBytes(file_), before);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        const auto errors = LinesOf(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << "three failed saves, one line";
+        EXPECT_NE(errors[0].find("'" + file_.string() + "'"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(PreferencesStore(file_).GetInt("Coins"), 4);
+        EXPECT_EQ(LinesOf(LogLevel::Info),
+                  std::vector<std::string>{"saved preferences to '" + file_.string() + "' again, after 3 failed saves"});
+    }
+#endif
 }
 
 TEST_F(PreferencesStoreTest, SaveFailsWhenTheDirectoryCannotBeCreated) {

@@ -36,7 +36,8 @@ public:
     void DeleteAll() { values_.clear(); }
 
     // False, with an error in the log, when the file cannot be replaced, and also when the file
-    // that was there at start could not be read: that file is kept as it is.
+    // that was there at start could not be read: that file is kept as it is. Saves that keep
+    // failing for the same reason are reported once; the first success after them says so.
     bool Save();
     const std::filesystem::path& File() const { return file_; }
 
@@ -67,6 +68,8 @@ private:
     std::vector<std::map<std::string, Value>::node_type> spares_;
     bool writable_ = true;
     bool refusalReported_ = false;
+    int failedSaves_ = 0;      // since the last save that succeeded
+    std::string lastFailure_;  // why the last of them failed, as reported
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/services/AnalyticsService.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,13 @@ bool PlainText(const std::string& text) {
 void AnalyticsService::Append(ProgressionStatus status, const std::string& progression) {
     const std::filesystem::path& home = engine().homeDirectory();
     const char* why = "";
+    // A home deleted while the game runs (a player clearing the game's data, a cleaner) takes
+    // the open file with it, and events written there are lost without a word: the file is
+    // made again, as the next save makes the preferences file again.
+    if (struct stat opened {}; file_ && ::fstat(::fileno(file_), &opened) == 0 && opened.st_nlink == 0) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
     if (!file_) {
         std::error_code ignored;
         std::filesystem::create_directories(home, ignored);
