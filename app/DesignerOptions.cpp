@@ -1,6 +1,7 @@
 #include "DesignerOptions.h"
 
 #include <charconv>
+#include <set>
 
 #include "RunnerOptions.h"
 
@@ -17,11 +18,13 @@ int ParseLevel(const std::string& text) {
 DesignerOptions DesignerOptions::Take(std::vector<std::string>& arguments) {
     DesignerOptions options;
     std::vector<std::string> rest;
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) throw UsageError(option + " needs a value");
-            return arguments[++i];
+            RefuseRepeatedOption(seen, option);
+            return RefuseOptionAsValue(option, arguments[++i]);
         };
         if (option == "--balance") options.balance = true;
         else if (option == "--balance-json") options.balanceJson = value();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -11,14 +12,21 @@ public:
 
     bool Done() const { return next_ >= arguments_.size(); }
     const std::string& Take() { return arguments_[next_++]; }
+    // --data is the one option that may come again: its roots overlay one another in order.
+    const std::string& Roots(const std::string& option) {
+        if (Done()) throw UsageError(option + " needs a value");
+        return RefuseOptionAsValue(option, Take());
+    }
     const std::string& Value(const std::string& option) {
         if (Done()) throw UsageError(option + " needs a value");
-        return Take();
+        RefuseRepeatedOption(seen_, option);
+        return RefuseOptionAsValue(option, Take());
     }
 
 private:
     const std::vector<std::string>& arguments_;
     std::size_t next_ = 0;
+    std::set<std::string> seen_;
 };
 
 double ParseSeconds(const std::string& option, const std::string& text) {
@@ -61,6 +69,16 @@ std::filesystem::path UsableHome(const std::string& text) {
 
 }  // namespace
 
+void RefuseRepeatedOption(std::set<std::string>& seen, const std::string& option) {
+    if (!seen.insert(option).second)
+        throw UsageError(option + " is given twice: give it once (which of the two was meant?)");
+}
+
+const std::string& RefuseOptionAsValue(const std::string& option, const std::string& value) {
+    if (value.starts_with("--")) throw UsageError(option + " needs a value, and '" + value + "' is an option");
+    return value;
+}
+
 RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
     RunnerOptions options;
     ArgumentReader reader(arguments);
@@ -74,15 +92,16 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (option == "--dt") {
             const std::string& text = reader.Value(option);
-            const double dt = ParseSeconds(option, text);
+            double dt = 0.0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dt);
             // The clock adds the frame time as a 32-bit float: a value that becomes 0 or a
             // denormal there never reaches --until or a script time, and infinity breaks every
             // clock and tween. Within this range every frame moves time on by a normal float.
-            if (!(dt >= kMinimumDt && dt <= kMaximumDt))
+            if (error != std::errc() || end != text.data() + text.size() || !(dt >= kMinimumDt && dt <= kMaximumDt))
                 throw UsageError("--dt needs a frame time from 0.0001 to 1 seconds, not '" + text + "'");
             options.dt = static_cast<float>(dt);
         } else if (option == "--data") {
-            options.dataRoots.push_back(ExistingDirectory(option, reader.Value(option)));
+            options.dataRoots.push_back(ExistingDirectory(option, reader.Roots(option)));
         } else if (option == "--home") {
             options.home = UsableHome(reader.Value(option));
         } else if (option == "--seed") {
@@ -91,6 +110,7 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& arguments) {
             options.until = ParseSeconds(option, reader.Value(option));
         } else if (option == "--script") {
             options.script = reader.Value(option);
+            if (options.script.empty()) throw UsageError("--script needs a file name");
         } else if (option == "--trace") {
             options.trace = reader.Value(option);
             if (options.trace.empty()) throw UsageError("--trace needs a file name or -");

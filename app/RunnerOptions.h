@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// For every option that takes one value: given twice, one of the two would silently win.
+void RefuseRepeatedOption(std::set<std::string>& seen, const std::string& option);
+// An option where a value should be means the value was left out ("--script --until 3"), and
+// the option would be taken for a file name.
+const std::string& RefuseOptionAsValue(const std::string& option, const std::string& value);
 
 // What one run of digit-runner was asked to do.
 struct RunnerOptions {

@@ -1,12 +1,38 @@
 #include "ScriptParser.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace {
+
+// A token as a message quotes it: a control byte (a NUL, a stray carriage return inside quotes)
+// would print as nothing, or move the cursor, and leave the reader a message that looks right.
+std::string Shown(const std::string& token) {
+    std::string shown;
+    for (const char c : token) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// Pointer positions and drag distances past a million pixels are far off any screen; beyond
+// float's range they become infinite, and the game's steering turns the player's place into NaN.
+constexpr float kPointerLimit = 1e6f;
+
+// A drag's length is kept as a float; its seconds are bounded the same way for the same reason.
+constexpr double kDragSecondsLimit = 1e6;
 
 class LineParser {
 public:
@@ -25,8 +51,8 @@ public:
             command.kind = name == "down"   ? ScriptCommand::Kind::Down
                            : name == "move" ? ScriptCommand::Kind::Move
                                             : ScriptCommand::Kind::Tap;
-            command.x = Number(tokens_[2], "X");
-            command.y = Number(tokens_[3], "Y");
+            command.x = Pixels(tokens_[2], "X");
+            command.y = Pixels(tokens_[3], "Y");
         } else if (name == "up" || name == "dump" || name == "quit") {
             Arguments(name, 0, 0, "");
             command.kind = name == "up"     ? ScriptCommand::Kind::Up
@@ -35,8 +61,11 @@ public:
         } else if (name == "drag") {
             Arguments(name, 2, 2, "DX SECONDS");
             command.kind = ScriptCommand::Kind::Drag;
-            command.x = Number(tokens_[2], "DX");
-            command.y = static_cast<float>(Seconds(tokens_[3], "SECONDS"));
+            command.x = Pixels(tokens_[2], "DX");
+            const double seconds = Seconds(tokens_[3], "SECONDS");
+            if (seconds > kDragSecondsLimit)
+                Fail("SECONDS must be a number of seconds from 0 to 1000000, not '" + Shown(tokens_[3]) + "'");
+            command.y = static_cast<float>(seconds);
         } else if (name == "press") {
             Arguments(name, 1, 1, "NAME");
             command.kind = ScriptCommand::Kind::Press;
@@ -52,7 +81,7 @@ public:
             Arguments(name, 1, 1, "true|false");
             command.kind = ScriptCommand::Kind::Focus;
             if (tokens_[2] != "true" && tokens_[2] != "false")
-                Fail("focus needs true or false, not '" + tokens_[2] + "'");
+                Fail("focus needs true or false, not '" + Shown(tokens_[2]) + "'");
             command.flag = tokens_[2] == "true";
         } else if (name == "screen") {
             Arguments(name, 2, 2, "WIDTH HEIGHT");
@@ -60,7 +89,7 @@ public:
             command.x = ScreenSide(tokens_[2], "WIDTH");
             command.y = ScreenSide(tokens_[3], "HEIGHT");
         } else {
-            Fail("unknown command '" + name + "'");
+            Fail("unknown command '" + Shown(name) + "'");
         }
         if ((command.kind == ScriptCommand::Kind::Press || command.kind == ScriptCommand::Kind::Call) &&
             command.target.empty())
@@ -116,7 +145,7 @@ private:
         double value = 0.0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0)
-            Fail(what + " must be a number of seconds of 0 or more, not '" + text + "'");
+            Fail(what + " must be a number of seconds of 0 or more, not '" + Shown(text) + "'");
         return value;
     }
 
@@ -124,7 +153,7 @@ private:
         float value = 0.0f;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-            Fail(what + " must be a number, not '" + text + "'");
+            Fail(what + " must be a number, not '" + Shown(text) + "'");
         return value;
     }
 
@@ -132,6 +161,13 @@ private:
     float ScreenSide(const std::string& text, const std::string& what) const {
         const float value = Number(text, what);
         if (value < 1.0f || value > 65536.0f) Fail(what + " must be from 1 to 65536 pixels, not '" + text + "'");
+        return value;
+    }
+
+    float Pixels(const std::string& text, const std::string& what) const {
+        const float value = Number(text, what);
+        if (std::fabs(value) > kPointerLimit)
+            Fail(what + " must be from -1000000 to 1000000 pixels, not '" + text + "'");
         return value;
     }
 
@@ -148,13 +184,16 @@ std::vector<ScriptCommand> ScriptParser::ParseFile(const std::filesystem::path& 
     if (std::filesystem::is_directory(file, ec))
         throw ScriptError(file.string() + ": cannot read the script: it is a directory");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot read the script");
+    if (!in) throw ScriptError(file.string() + ": cannot read the script: " + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), file.string());
 }
 
 std::vector<ScriptCommand> ScriptParser::Parse(std::string_view text, const std::string& fileName) {
+    // Editors on some systems start a UTF-8 file with a byte order mark; it is no part of the
+    // first line's time.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<ScriptCommand> commands;
     int lineNumber = 0;
     std::size_t start = 0;

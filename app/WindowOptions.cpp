@@ -1,9 +1,12 @@
 #include "WindowOptions.h"
 
+#include <set>
+
 #include "RunnerOptions.h"
 
 WindowOptions WindowOptions::Take(std::vector<std::string>& arguments) {
     WindowOptions options;
+    std::set<std::string> seen;
     for (auto it = arguments.begin(); it != arguments.end();) {
         if (*it == "--gles") {
             options.gles = true;
@@ -13,7 +16,8 @@ WindowOptions WindowOptions::Take(std::vector<std::string>& arguments) {
             it = arguments.erase(it);
         } else if (*it == "--screenshot") {
             if (it + 1 == arguments.end() || it[1].empty()) throw UsageError("--screenshot needs a file name");
-            options.screenshot = it[1];
+            RefuseRepeatedOption(seen, *it);
+            options.screenshot = RefuseOptionAsValue(*it, it[1]);
             it = arguments.erase(it, it + 2);
         } else {
             ++it;

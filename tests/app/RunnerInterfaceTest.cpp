@@ -25,6 +25,10 @@ TEST_F(RunnerTest, AScriptMistakeNamesItsLineBeforeAnythingRuns) {
         {"1 call \"Level Brain StartLevel\n", "script.txt:1: a quoted argument is not closed"},
         {"2 dump\n1 dump\n", "script.txt:2: the time goes back before the line above"},
         {"1\n", "script.txt:1: a command is missing after the time"},
+        // Past float's range the pointer turns the player's place into NaN.
+        {"1 down 1e30 10\n", "script.txt:1: X must be from -1000000 to 1000000 pixels, not '1e30'"},
+        {"1 drag 50 1e300\n", "script.txt:1: SECONDS must be a number of seconds from 0 to 1000000, not '1e300'"},
+        {"1 tap 10 \x01\n", "script.txt:1: Y must be a number, not '\\x01'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -33,6 +37,26 @@ TEST_F(RunnerTest, AScriptMistakeNamesItsLineBeforeAnythingRuns) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(run.trace.empty());
+    }
+}
+
+// What editors write around the lines: none of it is part of a command.
+TEST_F(RunnerTest, AByteOrderMarkCarriageReturnsAndNoFinalNewlinePlayAsThePlainScript) {
+    const std::string plain = "1.5 press StartButton\n2 drag 100 0.5\n3 quit\n";
+    const RunResult expected = Run({"--headless", "--script", Script(plain).string()});
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+    ASSERT_GE(expected.Find({{"kind", "analytics"}, {"status", "Start"}}), 0);
+    const std::string variants[] = {
+        "\xEF\xBB\xBF" + plain,
+        "1.5 press StartButton\r\n2 drag 100 0.5\r\n3 quit\r\n",
+        "1.5 press StartButton\n2 drag 100 0.5\n3 quit",
+    };
+    for (const std::string& script : variants) {
+        SCOPED_TRACE(script);
+        std::filesystem::remove_all(home());
+        const RunResult run = Run({"--headless", "--script", Script(script).string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.traceText, expected.traceText);
     }
 }
 
@@ -74,6 +98,15 @@ TEST_F(RunnerTest, ABadArgumentIsOneMessageAndNoRun) {
          "--verify-trace needs the stored trace, a file, not the directory '/'"},
         {{"--headless", "--until", "1", "--trace", "/no/such/dir/trace.jsonl"},
          "cannot create the trace file"},
+        {{"--headless", "--dt", "fast"}, "--dt needs a frame time from 0.0001 to 1 seconds, not 'fast'"},
+        // One of the two would silently win.
+        {{"--headless", "--until", "1", "--dt", "0.1", "--dt", "0.2"}, "--dt is given twice"},
+        {{"--screenshot", Dir("a.png").string(), "--until", "1", "--screenshot", Dir("b.png").string()},
+         "--screenshot is given twice"},
+        {{"--bot", "best", "--bot", "worst"}, "--bot is given twice"},
+        // The value was left out, and the next option would be taken for it.
+        {{"--headless", "--script", "--until", "1"}, "--script needs a value, and '--until' is an option"},
+        {{"--headless", "--until", "1", "--script", ""}, "--script needs a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
