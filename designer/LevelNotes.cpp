@@ -65,6 +65,13 @@ std::vector<LevelNote> LevelNotes::Find(const TrackModel& model, const BalanceSo
     for (const TrackThing& thing : model.things)
         if (const std::string why = GateNote(thing); !why.empty())
             notes.push_back({GateZ(thing), thing.name + " " + why});
+    for (const TrackThing& thing : model.unreachable) {
+        const glm::vec3 at = thing.boxes.front().bounds.center();
+        notes.push_back({at.z, Format("%s is out of the player's reach (at x %.1f, y %.1f; the player's centre "
+                                      "keeps within x %.1f to %.1f): no route meets it",
+                                      thing.name.c_str(), static_cast<double>(at.x), static_cast<double>(at.y),
+                                      static_cast<double>(-model.player.edgeX), static_cast<double>(model.player.edgeX))});
+    }
     BalanceSolver solver(model);
     for (std::size_t row = 0; row < model.rows.size(); ++row)
         if (solver.ObstacleInEveryLane(row))

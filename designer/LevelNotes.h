@@ -6,7 +6,8 @@
 #include "designer/BalanceSolver.h"
 #include "designer/TrackModel.h"
 
-// What a designer should hear of a level beside its best and worst routes: a gate that loses
+// What a designer should hear of a level beside its best and worst routes: a gate or obstacle
+// the player can never reach, a gate that loses
 // every route through it (one that divides or multiplies by 0 or below) or changes nothing, a
 // row with an obstacle in every lane, a boss of 0 or below, and why a level cannot be won or
 // cannot be lost. Each note names

@@ -80,6 +80,9 @@ struct TrackModel {
     float playerY = 0.0f;
     std::vector<float> playerZ;  // the running player's z at each tick
     std::vector<TrackThing> things;
+    // Gates and obstacles that the player's box can never touch (outside the track's reach
+    // across or up at every tick): no route meets them, most likely a position mistyped.
+    std::vector<TrackThing> unreachable;
     std::vector<TrackRow> rows;  // in track order; the finish is in the last
     std::vector<float> lanes;    // the sideways positions a route may hold through a row
 };

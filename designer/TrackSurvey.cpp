@@ -187,7 +187,11 @@ TrackModel TrackSurvey::Run(LevelSession& session) {
             z0 = std::min(z0, b.min.z);
             z1 = std::max(z1, b.max.z);
         }
-        if (z0 > z1) continue;
+        if (z0 > z1) {
+            if (thing.kind != TrackThingKind::Barrier && thing.kind != TrackThingKind::Squeeze)
+                model.unreachable.push_back(std::move(thing));
+            continue;
+        }
         thing.z0 = z0 - halfDepth;
         thing.z1 = z1 + halfDepth;
         model.things.push_back(std::move(thing));

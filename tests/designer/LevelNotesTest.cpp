@@ -28,8 +28,9 @@ std::string Joined(const std::vector<LevelNote>& notes) {
     return text;
 }
 
-// Level_Trap (tests/data/designer/fixtures.json): a /0 gate beside +5 at z 20, a block in each
-// of the three lanes at z 30, and single gates that no route reaches, x-2 at z 40 and +0 at 44.
+// Level_Trap (tests/data/designer/fixtures.json): a +7 gate off the track at x 8, a /0 gate
+// beside +5 at z 20, a block in each of the three lanes at z 30, and single gates that no route
+// reaches, x-2 at z 40 and +0 at 44.
 TEST_F(LevelNotesTest, EachPlaceThatLosesEveryRouteIsNamedWithItsZAndWhy) {
     const TrackModel model = Survey(Fixture(3));
     const std::vector<LevelNote> notes = LevelNotes::Find(model, BalanceSolver(model).Solve());
@@ -37,6 +38,7 @@ TEST_F(LevelNotesTest, EachPlaceThatLosesEveryRouteIsNamedWithItsZAndWhy) {
         float z;
         const char* text;
     } expected[] = {
+        {10.0f, "Gates/Gate +7 is out of the player's reach (at x 8.0, y "},
         {20.0f, "Gates/Gate /0 divides by 0, which leaves 0: a route through it is lost there"},
         {29.4f, "an obstacle in every lane (Obstacles/Block, Obstacles/Block, Obstacles/Block): every route loses 10"},
         {29.6f, "cannot be won: every route is lost on the track, the furthest here (Obstacles/Block, Obstacles/Block"},
