@@ -15,7 +15,8 @@
 
 namespace {
 
-LevelSession::Config SessionConfig(const RunnerOptions& options, const std::filesystem::path& assets, int index) {
+LevelSession::Config SessionConfig(const DesignerOptions& designer, const RunnerOptions& options,
+                                   const std::filesystem::path& assets, int index) {
     LevelSession::Config config;
     config.roots.push_back(assets);
     config.roots.insert(config.roots.end(), options.dataRoots.begin(), options.dataRoots.end());
@@ -23,11 +24,14 @@ LevelSession::Config SessionConfig(const RunnerOptions& options, const std::file
     config.seed = options.seed;
     config.dt = options.dt;
     config.levelIndex = index;
+    config.startNumber = designer.startNumber;
+    config.kickPower = designer.kickPower;
     return config;
 }
 
-LevelBalance Solve(const RunnerOptions& options, const std::filesystem::path& assets, int index) {
-    LevelSession session(SessionConfig(options, assets, index));
+LevelBalance Solve(const DesignerOptions& designer, const RunnerOptions& options, const std::filesystem::path& assets,
+                   int index) {
+    LevelSession session(SessionConfig(designer, options, assets, index));
     session.Start();
     LevelBalance level;
     level.index = index + 1;
@@ -105,10 +109,10 @@ int DesignerCommands::Balance(const DesignerOptions& designer, const RunnerOptio
                               const std::filesystem::path& assets) {
     std::vector<LevelBalance> levels;
     try {
-        const int count = LevelSession::LevelCount(SessionConfig(options, assets, 0));
+        const int count = LevelSession::LevelCount(SessionConfig(designer, options, assets, 0));
         if (designer.level > count) throw DesignError("no level " + std::to_string(designer.level) + " in the level list");
         for (int i = 0; i < count; ++i)
-            if (designer.level == 0 || designer.level == i + 1) levels.push_back(Solve(options, assets, i));
+            if (designer.level == 0 || designer.level == i + 1) levels.push_back(Solve(designer, options, assets, i));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "digit-runner: %s\n", error.what());
         return kExitData;
@@ -129,15 +133,15 @@ int DesignerCommands::Bot(const DesignerOptions& designer, const RunnerOptions& 
         const bool solved = designer.bot == "best" || designer.bot == "worst";
         const RouteFile file = solved ? RouteFile{} : RouteFromFile(designer.bot);
         const int index = solved ? (designer.level == 0 ? 0 : designer.level - 1)
-                                 : RouteLevelIndex(file, designer.bot, designer.level, SessionConfig(options, assets, 0));
-        LevelBalance level = Solve(options, assets, index);
+                                 : RouteLevelIndex(file, designer.bot, designer.level, SessionConfig(designer, options, assets, 0));
+        LevelBalance level = Solve(designer, options, assets, index);
         std::vector<float> lanes;
         if (designer.bot == "best") lanes = level.result.best.lanes;
         else if (designer.bot == "worst") lanes = level.result.worst.lanes;
         else lanes = file.lanes;
         const RouteOutcome said = BalanceSolver(level.model).Evaluate(lanes);
 
-        LevelSession session(SessionConfig(options, assets, index));
+        LevelSession session(SessionConfig(designer, options, assets, index));
         session.Start();
         const BotResult did = LevelBot(session, level.model, lanes).Play();
         std::printf("level %d (%s), %s route: ", level.index, level.model.level.c_str(), designer.bot.c_str());

@@ -12,6 +12,8 @@ struct DesignerOptions {
     std::filesystem::path balanceChart;  // --balance-chart FILE.svg
     std::string bot;                     // --bot best|worst|ROUTE.json
     int level = 0;                       // --level N: 1-based place in the level list; 0: all
+    int startNumber = 0;                 // --start-number N: the player's upgrade; 0: the home's
+    float kickPower = 0.0f;              // --kick-power P: the player's upgrade; 0: the home's
     std::filesystem::path record;        // --record FILE: the window's input as a script
     std::filesystem::path verifyTrace;   // --verify-trace FILE: the replay's trace against FILE
     bool noHotReload = false;            // --no-hot-reload: the window leaves changed files alone

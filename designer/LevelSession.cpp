@@ -11,6 +11,7 @@
 #include "engine/ui/PressNamed.h"
 #include "fight/EnemiesScript.h"
 #include "gameplay/CharacterScript.h"
+#include "ui/UpgradeManager.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ void LevelSession::Start() {
 
     // Only in memory: a session never saves the store, so the player's progress is untouched.
     engine_->preferences().SetInt(Ostrale::Core::PrefsBrain::KEY_LEVELINDEX, config_.levelIndex);
+    if (config_.startNumber > 0) engine_->preferences().SetInt(UpgradeManager::KEY_STARTNUMBER, config_.startNumber);
+    if (config_.kickPower > 0.0f) engine_->preferences().SetFloat(UpgradeManager::KEY_KICKPOWER, config_.kickPower);
     engine_->LoadScene("SampleScene");
     for (int i = 0; i < kMenuFrames; ++i) Step();
     // What the game refused while it built the level is the cause of anything missing after.

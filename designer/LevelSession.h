@@ -32,6 +32,9 @@ public:
         std::uint64_t seed = 0;
         float dt = 1.0f / 30.0f;
         int levelIndex = 0;
+        // The player's upgrades for this session instead of the home's (0: as stored there).
+        int startNumber = 0;
+        float kickPower = 0.0f;
         // Called once the engine exists, before the gameplay scene loads (to attach a trace).
         std::function<void(engine::Engine&)> onEngine;
         // Called after every frame, the menu's included (to draw or watch the run).

@@ -35,3 +35,30 @@ TEST_F(RunnerTest, ARouteFileIsPlayedOnTheLevelItNames) {
         EXPECT_NE((c.exitCode == 0 ? run.out : run.err).find(said), std::string::npos) << run.out << run.err;
     }
 }
+
+// A level weighed for a player who has bought upgrades, without writing the home's prefs.json:
+// Level_Pair's best route is (start + 5) x 3, and the win pays the kick power times what is left.
+TEST_F(RunnerTest, TheBalanceToolsWeighALevelForAnUpgradedPlayer) {
+    const std::string fixtures = (std::filesystem::path(DR_TEST_DATA_DIR) / "designer" / "fixtures").string();
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* said;  // on standard output for a run, on standard error for a refusal
+    } cases[] = {
+        {{"--balance", "--level", "1"}, 0, "18, wins with 12, 38 coins"},
+        {{"--balance", "--level", "1", "--start-number", "4", "--kick-power", "10"}, 3, "27, wins with 19, 190 coins"},
+        {{"--bot", "best", "--start-number", "4", "--kick-power", "10"}, 0,
+         "finish number 27, won with 19, 190 coins (20.8 s simulated)\nagrees with the solver"},
+        {{"--balance", "--start-number", "0"}, 1, "--start-number needs a whole number from 1, not '0'"},
+        {{"--bot", "best", "--kick-power", "-1"}, 1, "--kick-power needs a number above 0, not '-1'"},
+        {{"--headless", "--kick-power", "5"}, 1, "--kick-power is for --balance and --bot"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--data", fixtures});
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE((c.exitCode == 1 ? run.err : run.out).find(c.said), std::string::npos) << run.out << run.err;
+    }
+}
