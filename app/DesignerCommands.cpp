@@ -103,6 +103,25 @@ int RouteLevelIndex(const RouteFile& route, const std::filesystem::path& file, i
     return given - 1;
 }
 
+// A level description copied to make a new level, and its `prefab` left naming the original's
+// template, plays the original's track: the copy's edits to its own template never show.
+void NoteSharedTemplates(std::vector<LevelBalance>& levels, const LevelSession::Config& config) {
+    const std::vector<std::string> paths = LevelSession::LevelPaths(config);
+    const std::vector<std::string> templates = LevelSession::LevelTemplates(config);
+    for (LevelBalance& level : levels) {
+        const auto mine = static_cast<std::size_t>(level.index - 1);
+        if (mine >= templates.size() || templates[mine].empty()) continue;
+        for (std::size_t other = 0; other < templates.size(); ++other) {
+            if (other == mine || templates[other] != templates[mine] || paths[other] == paths[mine]) continue;
+            level.notes.insert(level.notes.begin(),
+                               {0.0f, "builds the same template (" + templates[mine] + ") as level " +
+                                          std::to_string(other + 1) + " (" + paths[other] +
+                                          "): a copied level description whose prefab still names the original's?"});
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 int DesignerCommands::Balance(const DesignerOptions& designer, const RunnerOptions& options,
@@ -113,6 +132,7 @@ int DesignerCommands::Balance(const DesignerOptions& designer, const RunnerOptio
         if (designer.level > count) throw DesignError("no level " + std::to_string(designer.level) + " in the level list");
         for (int i = 0; i < count; ++i)
             if (designer.level == 0 || designer.level == i + 1) levels.push_back(Solve(designer, options, assets, i));
+        NoteSharedTemplates(levels, SessionConfig(designer, options, assets, 0));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "digit-runner: %s\n", error.what());
         return kExitData;

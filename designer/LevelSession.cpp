@@ -61,6 +61,15 @@ std::vector<std::string> LevelSession::LevelPaths(const Config& config) {
     return paths;
 }
 
+std::vector<std::string> LevelSession::LevelTemplates(const Config& config) {
+    engine::Engine engine(EngineConfigOf(config));
+    std::vector<std::string> paths;
+    if (const auto settings = GlobalSettingsHolder::LevelSettings())
+        for (const auto& level : settings->Levels)
+            paths.push_back(level && level->prefab ? level->prefab->resourcePath() : std::string());
+    return paths;
+}
+
 void LevelSession::Start() {
     engine_ = std::make_unique<engine::Engine>(EngineConfigOf(config_));
     if (config_.onEngine) config_.onEngine(*engine_);

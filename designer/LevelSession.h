@@ -53,6 +53,8 @@ public:
     static int LevelCount(const Config& config);
     // The level descriptions' resource paths of that list, in order ("" for an empty entry).
     static std::vector<std::string> LevelPaths(const Config& config);
+    // The template each of those levels builds (its `prefab`), "" where there is none.
+    static std::vector<std::string> LevelTemplates(const Config& config);
 
     // Loads the gameplay scene with the level built and presses start. Throws DesignError
     // (and the engine's DataError for broken data).

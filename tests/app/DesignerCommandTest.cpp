@@ -62,3 +62,19 @@ TEST_F(RunnerTest, TheBalanceToolsWeighALevelForAnUpgradedPlayer) {
         EXPECT_NE((c.exitCode == 1 ? run.err : run.out).find(c.said), std::string::npos) << run.out << run.err;
     }
 }
+
+// A level description copied to make a new one, its prefab left naming the original's template,
+// played the original's track without a word: the edits to the copy's template never showed.
+TEST_F(RunnerTest, TheBalanceReportNamesTwoLevelsThatBuildOneTemplate) {
+    const std::string fixtures = (std::filesystem::path(DR_TEST_DATA_DIR) / "designer" / "fixtures").string();
+    Write("copy/Levels/Level_Wide.json",
+          R"({"type": "LevelData", "fields": {"levelNameType": "Id", "levelName": "", "prefab": "Levels/Templates/Level_Pair"}})");
+    const RunResult run = Run({"--balance", "--level", "3", "--data", fixtures, "--data", Dir("copy").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("level 3 (Levels/Level_Wide) at z 0.0: builds the same template (Levels/Templates/Level_Pair) "
+                           "as level 1 (Levels/Level_Pair)"),
+              std::string::npos)
+        << run.out;
+    const RunResult own = Run({"--balance", "--level", "3", "--data", fixtures});
+    EXPECT_EQ(own.out.find("builds the same template"), std::string::npos) << own.out;
+}
