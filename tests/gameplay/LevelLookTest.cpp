@@ -84,11 +84,12 @@ const engine::SceneObject* FindNamed(const engine::SceneObject& object, const st
 }
 
 // Each level is dressed in a look of its own (Levels/Materials/THEME, Track/Themes/THEME):
-// whatever colours a look gives the track and the arena, what is drawn over them stays
-// readable. The player's white number runs over the track and fights over the arena, the
-// boss's number stands over the arena, a gate's label is read against the track through the
-// gate's pane, and the gate's frame says in its colour whether it helps: none may melt into
-// the ground it is seen against, as each would in a look of its own colour family.
+// whatever colours a look gives the track, the arena and the land, what is drawn over them
+// stays readable. The track stands out from the land it runs through, the player's white
+// number runs over the track and fights over the arena, the boss's number stands over the
+// arena, a gate's label is read against the track through the gate's pane, and the gate's
+// frame says in its colour whether it helps: none may melt into the ground it is seen
+// against, as each would in a look of its own colour family.
 TEST(LevelLookTest, EveryLevelsTrackAndArenaLeaveTheNumbersAndGatesReadable) {
     ForEachShippedLevel("level-look", [](engine::Engine& engine, std::size_t level) {
         SCOPED_TRACE("level index " + std::to_string(level));
@@ -101,12 +102,15 @@ TEST(LevelLookTest, EveryLevelsTrackAndArenaLeaveTheNumbersAndGatesReadable) {
 
         const engine::SceneObject* ground = nullptr;
         const engine::SceneObject* arena = nullptr;
+        const engine::SceneObject* land = nullptr;
         for (const engine::SceneObject* root : engine.scene().roots()) {
             if (!ground) ground = FindNamed(*root, "Track", "Ground");
             if (!arena) arena = FindNamed(*root, "", "Arena");
+            if (!land) land = FindNamed(*root, "", "Land");
         }
         ASSERT_NE(ground, nullptr);
         ASSERT_NE(arena, nullptr);
+        ASSERT_NE(land, nullptr);
         const glm::vec3 up(0.0f, 1.0f, 0.0f), front(0.0f, 0.0f, -1.0f);  // faces the camera
         const glm::vec3 track = Lit(MaterialColour(*ground), up, list);
         const glm::vec3 field = Lit(MaterialColour(*arena), up, list);
@@ -122,7 +126,8 @@ TEST(LevelLookTest, EveryLevelsTrackAndArenaLeaveTheNumbersAndGatesReadable) {
         };
         std::vector<Seen> seen = {{"the player's digits on the track", player, track, 3.0f, 0.0f},
                                   {"the player's digits on the arena", player, field, 3.0f, 0.0f},
-                                  {"the boss's digits on the arena", enemy, field, 0.0f, 50.0f}};
+                                  {"the boss's digits on the arena", enemy, field, 0.0f, 50.0f},
+                                  {"the track in the land beside it", track, Lit(MaterialColour(*land), up, list), 0.0f, 20.0f}};
         std::vector<GateLabel*> gates;
         for (engine::SceneObject* root : engine.scene().roots()) root->FindComponentsInChildren(gates);
         ASSERT_FALSE(gates.empty());

@@ -13,7 +13,7 @@ sits at one z and holds a gate pair ("gates": ["+5", "x2"], left then right), a 
   {"z": 70, "pendulum": 4.5}         hung beside the track, swinging across that half
   {"z": 80, "squeeze": true}         barriers and a clamp zone: the middle only
 Gate values: "+5", "-3", "x2", "/2". A level with "theme": NAME is dressed in that look: its
-ground and arena in Levels/Materials/NAME/Ground and Arena, its kerbs and lane marks from
+ground, arena and land in Levels/Materials/NAME/Ground, Arena and Land, its kerbs and lane marks from
 Track/Themes/NAME (tools/art/make_models.py draws their model); without one, in the plain look. With --settings the level list "Level Settings.json"
 is written too, listing the plan's "order", or its levels after "keep" (paths of levels kept as
 they are); a level the old list held and the new one leaves out is named on standard error.
@@ -102,6 +102,9 @@ def template(level):
             + track_sections(length, theme)},
         {"id": 4, "name": "Arena", "position": [0, -0.13, length + 50], "scale": [40, 0.2, 100],
          "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": materials + "Arena"}}]},
+        # The land the track runs through, a little below it, to the far clip all round.
+        {"id": 9, "name": "Land", "position": [0, -1.6, length / 2 + 100], "scale": [500, 0.2, length + 400],
+         "components": [{"type": "MeshDrawer", "fields": {"mesh": "cube", "material": materials + "Land"}}]},
         {"id": 10, "template": "Player/Player", "name": "Player", "position": [0, 0, 0],
          "overrides": [{"path": "", "component": "CharacterScript", "fields": {
              "enemiesScript": 12, "finishPoint": {"id": 11, "path": "FinishPoint"},
