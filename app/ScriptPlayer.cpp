@@ -121,13 +121,20 @@ void ScriptPlayer::Press(const ScriptCommand& command, const std::string& where)
     // clickable one that is active in the hierarchy is the one a player could press.
     if (!engine::PressNamed(engine_->scene(), command.target))
         engine_->ReportError(where, "press: no button that can be clicked, active in the hierarchy, at '" +
-                                        command.target + "'");
+                                        command.target + "'" + InTheLoadedScene());
+}
+
+// A script is often played against another scene than the one it was written for (--scene, or
+// a level loaded by hand): the message says which file that scene came from.
+std::string ScriptPlayer::InTheLoadedScene() const {
+    const std::string file = engine_->scene().FileName();
+    return file.empty() ? " in the loaded scene" : " in the loaded scene (" + file + ")";
 }
 
 void ScriptPlayer::Call(const ScriptCommand& command, const std::string& where) {
     engine::SceneObject* object = FindObject(command.target);
     if (!object) {
-        engine_->ReportError(where, "call: no object '" + command.target + "' in the loaded scene");
+        engine_->ReportError(where, "call: no object '" + command.target + "'" + InTheLoadedScene());
         return;
     }
     // Collected first: an operation may add or remove components of the object.

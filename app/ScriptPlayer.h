@@ -45,6 +45,7 @@ private:
     void Pointer(engine::PointerPhase phase, glm::vec2 position);
     void Press(const ScriptCommand& command, const std::string& where);
     void Call(const ScriptCommand& command, const std::string& where);
+    std::string InTheLoadedScene() const;
     static engine::Argument ArgumentOf(const engine::OperationInfo& operation, const ScriptCommand& command);
     void Dump();
     engine::SceneObject* FindObject(const std::string& pathOrName) const;

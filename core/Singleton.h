@@ -34,8 +34,12 @@ public:
     static T& Require() {
         if (T* found = Instance()) return *found;
         const engine::TypeInfo* type = engine::TypeRegistry::Global().Find(typeid(T));
-        throw std::runtime_error("No active " + (type ? type->name : std::string("service")) +
-                                 " in the loaded scene");
+        std::string problem = "No active " + (type ? type->name : std::string("service")) + " in the loaded scene";
+        // The scene file is where the designer places the missing object.
+        engine::Engine* engine = engine::Engine::TryCurrent();
+        if (const std::string file = engine ? engine->scene().FileName() : ""; !file.empty())
+            problem += " (" + file + ")";
+        throw std::runtime_error(problem);
     }
 
 protected:

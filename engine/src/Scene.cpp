@@ -14,6 +14,10 @@ Scene::Scene(Engine& engine, std::string name, bool live)
     activityChanges_.reserve(1024);
 }
 
+std::string Scene::FileName() const {
+    return name_.empty() ? std::string() : engine_->resources().DisplayName("Scenes/" + name_);
+}
+
 Scene::~Scene() {
     Unload();
     roots_.clear();

@@ -221,6 +221,11 @@ TEST_F(RunnerTest, PressClicksAnActiveButtonAndReportsOneThatIsNot) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0]["where"], "script line 1");
     EXPECT_NE(errors[0]["message"].get<std::string>().find("'Hidden'"), std::string::npos);
+    // The scene is the --data root's, not the shipped one.
+    EXPECT_NE(errors[0]["message"].get<std::string>().find(
+                  "in the loaded scene (" + (TestData("press") / "Scenes/SampleScene.json").string() + ")"),
+              std::string::npos)
+        << errors[0];
     EXPECT_EQ(errors[1]["where"], "script line 3");
     const int start = run.Find({{"kind", "analytics"}, {"status", "Start"}, {"progression", "Level_1"}});
     ASSERT_GE(start, 0);
@@ -241,7 +246,8 @@ TEST_F(RunnerTest, CallReachesTheOperationWithItsArgumentOrSaysWhyNot) {
     EXPECT_EQ(errors, (std::vector<std::string>{
                           "script line 1: call: LevelBrain.StartLevel: the operation takes no argument",
                           "script line 2: call: no component of 'LevelBrain' has an operation 'Fly'",
-                          "script line 3: call: no object 'Nobody' in the loaded scene"}));
+                          "script line 3: call: no object 'Nobody' in the loaded scene (" DR_ASSETS_DIR
+                          "/Scenes/SampleScene.json)"}));
     EXPECT_GE(run.Find({{"kind", "analytics"}, {"status", "Complete"}, {"progression", "Level_1"}}), 0);
     EXPECT_GE(run.Find({{"kind", "state"}, {"event", "entered"}, {"state", "LevelSuccessState"}}), 0);
 }

@@ -57,6 +57,15 @@ TEST_F(GameBrainTest, AMissingServiceStopsTheStartUpWithAnErrorNamingItAndTheGam
     EXPECT_EQ(brain.stateBrain().currentState(), States::MainMenuState::Instance());
 }
 
+// The designer places the missing object in the scene file: the message names the file of the
+// root that provides the scene, here an overlay's over the shipped one.
+TEST_F(GameBrainTest, AServiceMissingFromASceneFileNamesThatFile) {
+    Start({"NoSoundBrain"});
+    engine().LoadScene("Game");
+    const std::string file = (std::filesystem::path(DR_TEST_DATA_DIR) / "core/overlays/NoSoundBrain/Scenes/Game.json").string();
+    EXPECT_EQ(errors_, Journal{"No active SoundBrain in the loaded scene (" + file + ")"});
+}
+
 TEST_F(GameBrainTest, TheFirstFrameSetsTheMainMenuAndEveryTickReachesTheCurrentState) {
     engine().LoadScene("Game");
     States::MainMenuState& menu = *States::MainMenuState::Instance();

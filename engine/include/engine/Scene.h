@@ -36,6 +36,9 @@ public:
 
     Engine& engine() const { return *engine_; }
     const std::string& name() const { return name_; }
+    // The file the scene was read from, in the resource root that provides it, for messages
+    // about the scene as a whole; empty for a scene made in code.
+    std::string FileName() const;
     bool live() const { return live_; }
 
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
