@@ -65,8 +65,11 @@ bool UITemplate::ShowTutorial() {
         if (reference.tutorialObject) reference.tutorialObject->SetActive(true);
         return true;
     }
+    // Either file may be the one to mend: the settings' choice, or the template's references.
     engine().log().Warning("[UITemplate] No tutorial reference for tutorial type : " +
-                           TutorialName(settings->TutorialType));
+                           TutorialName(settings->TutorialType) + " (chosen by " +
+                           engine().resources().DisplayName(settings->resourcePath()) +
+                           ", field 'TutorialType'; the UI template '" + object().Path() + "' has none)");
     return false;
 }
 

@@ -29,9 +29,15 @@ void LevelBrain::InitializeBrain() {
     SpawnAwakeLevel(StartUpIndex(*_LevelSettings(), PrefsBrain::Require().LevelIndex()));
 }
 
+// The file and field a designer mends, for a fault of the settings the game meets at start-up.
+std::string LevelBrain::Where(const LevelSettings& settings, const std::string& field) const {
+    if (settings.resourcePath().empty()) return " (field '" + field + "')";
+    return " (" + engine().resources().DisplayName(settings.resourcePath()) + ", field '" + field + "')";
+}
+
 int LevelBrain::StartUpIndex(const LevelSettings& settings, int stored) {
     const int count = static_cast<int>(settings.Levels.size());
-    if (count == 0) throw std::runtime_error("[LevelBrain] Level Settings has no levels");
+    if (count == 0) throw std::runtime_error("[LevelBrain] Level Settings has no levels" + Where(settings, "Levels"));
     int index = stored;
     if (index < 0 || index >= count) {
         engine().log().Warning("[LevelBrain] Stored level index " + std::to_string(stored) +
@@ -42,7 +48,8 @@ int LevelBrain::StartUpIndex(const LevelSettings& settings, int stored) {
         index = 0;
     }
     if (!settings.Levels[static_cast<std::size_t>(index)])
-        throw std::runtime_error("[LevelBrain] Level Settings entry " + std::to_string(index) + " is empty");
+        throw std::runtime_error("[LevelBrain] Level Settings entry " + std::to_string(index) + " is empty" +
+                                 Where(settings, "Levels[" + std::to_string(index) + "]"));
     return index;
 }
 

@@ -46,6 +46,7 @@ private:
     void DestroyLevel();
     std::shared_ptr<LevelSettings> _LevelSettings() const;
     int StartUpIndex(const LevelSettings& settings, int stored);
+    std::string Where(const LevelSettings& settings, const std::string& field) const;
 };
 
 }  // namespace Ostrale::Core::Level

@@ -87,6 +87,10 @@ TEST_F(RunnerTest, ValidateReportsWhatTheRunWouldRefuse) {
         {"Sounds/SoundDatas/Coin.json",
          R"({"type": "SoundData", "fields": {"audioName": "Coin", "audioClip": "Sounds/Clips/Coin", "pitch": -40}})",
          "Coin.json: object 'Sounds/SoundDatas/Coin': field 'pitch': a sound's pitch is -3 to 3, not -40", true},
+        // The run started with an error naming no file, and no level.
+        {"Level Settings.json", R"({"type": "LevelSettings", "fields": {"Levels": []}})",
+         "Level Settings.json: object 'Level Settings': field 'Levels': the list is empty: the game has no level to start",
+         false},
         // Moving on passed the entry by, but a progress stored on it could not start.
         {"Level Settings.json", Replaced(ShippedFile("Level Settings.json"), R"("Levels/Level_Bonus")", "null"),
          "Level Settings.json: object 'Level Settings': field 'Levels[1]': the entry is empty", false},

@@ -193,11 +193,16 @@ TEST_F(LevelBrainTest, StartUpWithNoLevelToBuildReportsLevelSettingsAndTheGameGo
         const char* overlay;
         const char* error;
     };
-    const Case cases[] = {{"EmptyList", "[LevelBrain] Level Settings has no levels"},
-                          {"EmptyEntry", "[LevelBrain] Level Settings entry 0 is empty"}};
+    // Each names the file of the root that provides the settings, and the field to mend.
+    const Case cases[] = {{"EmptyList", "[LevelBrain] Level Settings has no levels (%s, field 'Levels')"},
+                          {"EmptyEntry", "[LevelBrain] Level Settings entry 0 is empty (%s, field 'Levels[0]')"}};
     for (const Case& c : cases) {
         Load({c.overlay});
-        EXPECT_EQ(errors_, Journal{c.error}) << c.overlay;
+        std::string error = c.error;
+        const std::filesystem::path file =
+            std::filesystem::path(DR_TEST_DATA_DIR) / "core/overlays" / c.overlay / "Level Settings.json";
+        error.replace(error.find("%s"), 2, file.string());
+        EXPECT_EQ(errors_, Journal{error}) << c.overlay;
         EXPECT_EQ(BuiltLevel(), "none") << c.overlay;
         EXPECT_EQ(GameBrain::Require().stateBrain().currentState(), States::MainMenuState::Instance()) << c.overlay;
     }

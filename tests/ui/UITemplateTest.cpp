@@ -186,5 +186,8 @@ TEST_F(UITemplateTest, MissingTutorialStillShowsTheUI) {
     EXPECT_TRUE(always.activeSelf());
     EXPECT_FALSE(hint.activeSelf());
     ASSERT_FALSE(warnings_.empty());
-    EXPECT_EQ(warnings_.back(), "[UITemplate] No tutorial reference for tutorial type : TapAndHold");
+    EXPECT_EQ(warnings_.back(), "[UITemplate] No tutorial reference for tutorial type : TapAndHold (chosen by " +
+                                    engine().resources().DisplayName("UI Settings") +
+                                    ", field 'TutorialType'; the UI template 'BareUI' has none)");
+    EXPECT_NE(warnings_.back().find("UI Settings.json"), std::string::npos) << warnings_.back();
 }
