@@ -313,6 +313,33 @@ TEST_F(UILayoutCheck, EveryBarAndItsTrackIsRounded) {
     }
 }
 
+// The fight's bars are drawn straight over the world, which may be as dark as the finish
+// banner's black squares or as light as a pale sky: each bar's track, with what it stands in,
+// shows an edge of at least 3:1 against a black world and against a white one. The dark
+// tracks alone melted into the red and black banner behind them on a 9:16 phone.
+TEST_F(UILayoutCheck, TheBarsDrawnOverTheWorldStandOutFromAnyWorld) {
+    engine_->LoadScene("SampleScene");
+    engine_->Step(1.0f / 30.0f);
+    std::vector<engine::Image*> images;
+    for (const engine::SceneObject* root : engine_->scene().roots()) root->FindComponentsInChildren(images, true);
+    int bars = 0;
+    for (const engine::Image* bar : images) {
+        if (bar->fill != engine::ImageFill::Horizontal && bar->fill != engine::ImageFill::Vertical) continue;
+        ++bars;
+        for (const glm::vec3 world : {glm::vec3(0.0f), glm::vec3(1.0f)}) {
+            double edge = 1.0;
+            for (const engine::SceneObject* o = bar->object().parent(); o; o = o->parent())
+                if (const auto* layer = o->FindComponent<engine::Image>()) {
+                    const float a = layer->color.a;
+                    edge = std::max(edge, Contrast(glm::vec3(layer->color) * a + world * (1.0f - a), world));
+                }
+            EXPECT_GE(edge, 3.0) << bar->object().Path() << " over a " << (world.r > 0.5f ? "white" : "black")
+                                 << " world: its best edge " << edge;
+        }
+    }
+    EXPECT_GT(bars, 0);
+}
+
 TEST_F(UILayoutCheck, TheBootScreenFitsEveryPortraitScreen) {
     engine_->LoadScene("Boot");
     for (float height : kHeights) {
