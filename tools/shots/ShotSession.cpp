@@ -29,8 +29,9 @@ struct RendererBeforeEngine {
 };
 }  // namespace
 
-ShotSession::ShotSession(engine::platform::Window& window, std::filesystem::path assets, std::filesystem::path home)
-    : window_(&window), assets_(std::move(assets)), home_(std::move(home)) {}
+ShotSession::ShotSession(engine::platform::Window& window, std::vector<std::filesystem::path> roots,
+                         std::filesystem::path home)
+    : window_(&window), roots_(std::move(roots)), home_(std::move(home)) {}
 
 void ShotSession::Prepare(engine::Engine& engine, const Level& level) const {
     engine.preferences().SetInt(Ostrale::Core::PrefsBrain::KEY_LEVELINDEX, level.index);
@@ -41,7 +42,7 @@ void ShotSession::Prepare(engine::Engine& engine, const Level& level) const {
 LevelBalance ShotSession::Solve(const Level& level) {
     std::filesystem::remove_all(home_);
     LevelSession::Config config;
-    config.roots = {assets_};
+    config.roots = roots_;
     config.home = home_;
     config.dt = kFrame;
     config.levelIndex = level.index;
@@ -60,7 +61,7 @@ void ShotSession::RunRoute(const Level& level, const TrackModel& model, const st
     std::unique_ptr<engine::platform::Renderer> renderer;
     bool watching = true;
     LevelSession::Config config;
-    config.roots = {assets_};
+    config.roots = roots_;
     config.home = home_;
     config.dt = kFrame;
     config.levelIndex = level.index;
@@ -83,7 +84,7 @@ void ShotSession::RunScript(const Level& level, const std::string& script, doubl
                             const FrameHook& afterFrame) {
     std::filesystem::remove_all(home_);
     engine::EngineConfig config;
-    config.resourceRoots = {assets_};
+    config.resourceRoots = roots_;
     config.homeDirectory = home_;
     config.echoLog = false;
     engine::Engine engine(config);

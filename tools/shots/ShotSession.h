@@ -40,7 +40,8 @@ public:
         int number = 1;
     };
 
-    ShotSession(engine::platform::Window& window, std::filesystem::path assets, std::filesystem::path home);
+    // `roots`: the shipped assets first, then any roots laid over them (a designer's --data).
+    ShotSession(engine::platform::Window& window, std::vector<std::filesystem::path> roots, std::filesystem::path home);
 
     // The level's track as the survey measures it, and its best and worst routes.
     LevelBalance Solve(const Level& level);
@@ -69,6 +70,6 @@ private:
                      const std::string& prefix, std::vector<std::string>& written, std::size_t& next) const;
 
     engine::platform::Window* window_;
-    std::filesystem::path assets_;
+    std::vector<std::filesystem::path> roots_;
     std::filesystem::path home_;
 };

@@ -7,6 +7,8 @@
 // --size draws in a window of that size instead of 720x1280 (720x1560 is a 9:19.5 phone).
 // --script with --at only plays that runner script from the boot scene and takes a picture at
 // each of those times, for a close look at one moment (the reward's flying coins, a blow).
+// --data DIR lays a root over the shipped assets, as the runner's does (repeatable), and
+// --level N shoots only the Nth level of the list: a designer's look at a level of their own.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +63,15 @@ std::string LossLabel(const RouteOutcome& worst) {
     return "worst: " + std::to_string(worst.finishNumber) + " loses the fight";
 }
 
-constexpr const char* kUsage = "usage: digit-shots OUT_FOLDER [--size WxH] [--script FILE --at SECONDS,...]\n";
+constexpr const char* kUsage =
+    "usage: digit-shots OUT_FOLDER [--size WxH] [--data DIR]... [--level N] [--script FILE --at SECONDS,...]\n";
+
+// The file a resource path reads: the last root that has it, as the engine finds it.
+fs::path InRoots(const std::vector<fs::path>& roots, const std::string& relative) {
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+        if (fs::is_regular_file(*root / relative)) return *root / relative;
+    return roots.front() / relative;
+}
 
 int Usage() {
     std::fputs(kUsage, stderr);
@@ -90,6 +100,8 @@ int main(int argc, char** argv) {
     engine::platform::WindowSettings windowSettings;
     std::string scriptFile;
     std::vector<Moment> scriptMoments;
+    std::vector<fs::path> roots{DR_ASSETS_DIR};
+    int onlyLevel = 0;
     for (int i = 2; i < argc; i += 2) {
         if (i + 1 >= argc) return Usage();
         const std::string option = argv[i];
@@ -98,6 +110,15 @@ int main(int argc, char** argv) {
             if (std::sscanf(value.c_str(), "%dx%d", &windowSettings.width, &windowSettings.height) != 2 ||
                 windowSettings.width < 64 || windowSettings.height < 64)
                 return Usage();
+        } else if (option == "--data") {
+            if (!fs::is_directory(value)) {
+                std::fprintf(stderr, "digit-shots: --data needs a folder, and '%s' is none\n", value.c_str());
+                return 2;
+            }
+            roots.push_back(value);
+        } else if (option == "--level") {
+            onlyLevel = std::atoi(value.c_str());
+            if (onlyLevel < 1) return Usage();
         } else if (option == "--script") {
             scriptFile = value;
         } else if (option == "--at") {
@@ -110,11 +131,15 @@ int main(int argc, char** argv) {
     }
     if (scriptFile.empty() != scriptMoments.empty()) return Usage();
     fs::create_directories(out);
-    const fs::path assets = DR_ASSETS_DIR;
-    const nlohmann::json settings = nlohmann::json::parse(std::ifstream(assets / "Level Settings.json"));
+    const nlohmann::json settings = nlohmann::json::parse(std::ifstream(InRoots(roots, "Level Settings.json")));
+    const auto& levels = settings["fields"]["Levels"];
+    if (onlyLevel > static_cast<int>(levels.size())) {
+        std::fprintf(stderr, "digit-shots: --level %d: the level list has %zu levels\n", onlyLevel, levels.size());
+        return 2;
+    }
 
     engine::platform::Window window(windowSettings);
-    ShotSession session(window, assets, out / "home");
+    ShotSession session(window, roots, out / "home");
     std::vector<std::string> lines;
     auto add = [&](const std::vector<std::string>& written) { lines.insert(lines.end(), written.begin(), written.end()); };
 
@@ -131,13 +156,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const auto& levels = settings["fields"]["Levels"];
     ShotSession::Level level;
     int unwon = 0;
     for (std::size_t index = 0; index < levels.size(); ++index) {
         const std::string path = levels[index].get<std::string>();
         level.index = static_cast<int>(index);
-        const nlohmann::json data = nlohmann::json::parse(std::ifstream(assets / (path + ".json")));
+        const nlohmann::json data = nlohmann::json::parse(std::ifstream(InRoots(roots, path + ".json")));
+        if (onlyLevel > 0 && onlyLevel != static_cast<int>(index) + 1) {
+            if (data["fields"].value("levelNameType", "") == "Id") ++level.number;
+            continue;
+        }
         const std::string name = LevelName(path);
         const LevelBalance balance = session.Solve(level);
         const RouteOutcome& best = balance.result.best;
@@ -162,9 +190,11 @@ int main(int argc, char** argv) {
         if (data["fields"].value("levelNameType", "") == "Id") ++level.number;
     }
 
-    // The panels that no winning route shows.
-    add(session.Shoot({}, "", {{0.25, "boot"}}, out, "boot"));
-    add(session.Shoot({}, "1.5 press StartButton\n4.0 press PauseButton\n", {{4.3, "pause"}}, out, "pause"));
+    // The panels that no winning route shows (a look at one level leaves them out).
+    if (onlyLevel == 0) {
+        add(session.Shoot({}, "", {{0.25, "boot"}}, out, "boot"));
+        add(session.Shoot({}, "1.5 press StartButton\n4.0 press PauseButton\n", {{4.3, "pause"}}, out, "pause"));
+    }
 
     WriteList(out, lines);
     return unwon == 0 ? 0 : 1;
