@@ -54,7 +54,11 @@ void SwerveMovement::Movement() {
 }
 
 void SwerveMovement::Reflect(engine::TypeBuilder<SwerveMovement>& type) {
-    ENGINE_FIELDS(type, swerveSpeed, maxSwerveAmount, clampPositionx, speed, isMovement);
+    ENGINE_FIELDS(type, swerveSpeed, maxSwerveAmount, clampPositionx, speed, isMovement)
+        .Check("maxSwerveAmount", [](double value) { return value >= 0.0; },
+               "0 or more (it bounds a frame's step to either side)")
+        .Check("speed", [](double value) { return value > 0.0; },
+               "above 0 (at 0 or below the player never reaches the finish)");
 }
 
 ENGINE_REFLECT(SwerveMovement, "SwerveMovement") { SwerveMovement::Reflect(type); }

@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "engine/DataError.h"
 #include "gameplay/SwerveInputSystem.h"
 
 namespace {
@@ -63,7 +64,8 @@ TEST_F(SwerveTest, MovesOnlyDuringGameplayAndClampsTheStep) {
 TEST_F(SwerveTest, KeepsTheRunnersSidesOnTheTrack) {
     for (const float width : {1.0f, 2.0f}) {
         SCOPED_TRACE(width);
-        engine::SceneObject& runner = Runner(30.0f, 3.0f, 0.0f, width);
+        engine::SceneObject& runner = Runner(30.0f, 3.0f, 1.0f, width);
+        runner.FindComponent<SwerveMovement>()->speed = 0.0f;  // as the fight stops it; data may not
         EnterGameplay();
         Pointer(engine::PointerPhase::Down, 0);
         for (int i = 1; i <= 10; ++i) {
@@ -87,3 +89,35 @@ TEST_F(SwerveTest, StoppedMovementStaysStopped) {
 }
 
 }  // namespace
+
+// Values a designer may type that parse but cannot play: a speed of 0 or below never reaches the
+// finish, and a negative step bound turns the clamp of a frame's side step upside down.
+TEST_F(SwerveTest, ATemplateAsksForNoSpeedOrANegativeStepBoundIsRefusedNamingTheField) {
+    struct Case {
+        const char* field;
+        double value;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"speed", 0.0, "test: object 'Runner': field 'speed': must be above 0"},
+        {"speed", -8.0, "field 'speed': must be above 0 (at 0 or below the player never reaches the finish), not -8"},
+        {"speed", 0.001, ""},
+        {"maxSwerveAmount", -0.5, "test: object 'Runner': field 'maxSwerveAmount': must be 0 or more"},
+        {"maxSwerveAmount", 0.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        const nlohmann::json root = {
+            {"name", "Runner"}, {"components", {{{"type", "SwerveMovement"}, {"fields", {{c.field, c.value}}}}}}};
+        if (*c.message == '\0') {
+            EXPECT_NO_THROW(Build(root));
+            continue;
+        }
+        try {
+            Build(root);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}

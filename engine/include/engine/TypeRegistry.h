@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +105,20 @@ public:
         return *this;
     }
 
+    // Refuses a number in a data file that the field's code cannot work with, naming the field
+    // and the rule: "must be <rule>, not <value>". `fits` is a plain function of the number as
+    // written; a value set by code is not checked (the game may stop the player with a speed
+    // of 0 that a file may not ask for).
+    TypeBuilder& Check(std::string_view name, bool (*fits)(double), std::string rule) {
+        FieldInfo& field = Declared(name);
+        field.read = [read = std::move(field.read), fits, rule = std::move(rule)](
+                         void* instance, const DataValue& value, ReadContext& context) {
+            read(instance, value, context);
+            if (value.IsNumber() && !fits(value.AsDouble())) context.Fail("must be " + rule + ", not " + Shown(value.AsDouble()));
+        };
+        return *this;
+    }
+
     template <class Owner>
     TypeBuilder& Operation(std::string name, void (Owner::*operation)()) {
         OperationInfo op{std::move(name), ArgumentKind::None, {}};
@@ -129,13 +144,19 @@ public:
     }
 
 private:
-    void MarkRequired(std::string_view name) {
+    void MarkRequired(std::string_view name) { Declared(name).required = true; }
+
+    FieldInfo& Declared(std::string_view name) {
         for (FieldInfo& field : info_.fields)
-            if (field.name == name) {
-                field.required = true;
-                return;
-            }
-        assert(false && "Require names a field declared before it");
+            if (field.name == name) return field;
+        assert(false && "Require and Check name a field declared before them");
+        return info_.fields.front();
+    }
+
+    static std::string Shown(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
 
     TypeInfo& info_;
