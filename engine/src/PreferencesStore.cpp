@@ -321,8 +321,8 @@ bool PreferencesStore::Save() {
         ++failedSaves_;
         if (error != lastFailure_)
             Report(LogLevel::Error, "cannot save preferences to " + Quoted(file_) + ": " + error +
-                                        " (the file keeps the last saved progress; later saves that fail "
-                                        "the same way say nothing more)");
+                                        " (progress saved before, if any, is kept as it was; later saves "
+                                        "that fail the same way say nothing more)");
         lastFailure_ = std::move(error);
         return false;
     }
