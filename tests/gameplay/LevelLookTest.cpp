@@ -63,6 +63,14 @@ glm::vec3 MaterialColour(const engine::SceneObject& object) {
     return drawer && drawer->material ? glm::vec3(drawer->material->GetColor("_Color")) : glm::vec3(1.0f);
 }
 
+// What a surface gives off whatever the light (a lava sea glows), added to its lit colour.
+glm::vec3 Emission(const engine::SceneObject& object) {
+    const auto* drawer = object.FindComponent<engine::MeshDrawer>();
+    return drawer && drawer->material && drawer->material->HasProperty("_EmissionColor")
+               ? glm::vec3(drawer->material->GetColor("_EmissionColor"))
+               : glm::vec3(0.0f);
+}
+
 // The colour a number's digits are drawn in: a digit with no material is white.
 glm::vec3 DigitColour(const engine::SceneObject& owner) {
     std::vector<engine::MeshDrawer*> drawers;
@@ -86,7 +94,8 @@ const engine::SceneObject* FindNamed(const engine::SceneObject& object, const st
 // Each level is dressed in a look of its own (Levels/Materials/THEME, Track/Themes/THEME):
 // whatever colours a look gives the track, the arena and the land, what is drawn over them
 // stays readable. The track stands out from the land it runs through, the player's white
-// number runs over the track and fights over the arena, the boss's number stands over the
+// number runs over the track (and, in a side lane, partly over the land: white on snow it was
+// lost) and fights over the arena, the boss's number stands over the
 // arena, a gate's label is read against the track through the gate's pane, and the gate's
 // frame says in its colour whether it helps: none may melt into the ground it is seen
 // against, as each would in a look of its own colour family.
@@ -114,6 +123,7 @@ TEST(LevelLookTest, EveryLevelsTrackAndArenaLeaveTheNumbersAndGatesReadable) {
         const glm::vec3 up(0.0f, 1.0f, 0.0f), front(0.0f, 0.0f, -1.0f);  // faces the camera
         const glm::vec3 track = Lit(MaterialColour(*ground), up, list);
         const glm::vec3 field = Lit(MaterialColour(*arena), up, list);
+        const glm::vec3 beside = glm::min(Lit(MaterialColour(*land), up, list) + Emission(*land), glm::vec3(1.0f));
         const glm::vec3 player = Lit(DigitColour(CharacterScript::Require().object()), front, list);
         const auto* boss = engine.scene().FindFirst<EnemiesScript>();
         ASSERT_NE(boss, nullptr);
@@ -127,7 +137,9 @@ TEST(LevelLookTest, EveryLevelsTrackAndArenaLeaveTheNumbersAndGatesReadable) {
         std::vector<Seen> seen = {{"the player's digits on the track", player, track, 3.0f, 0.0f},
                                   {"the player's digits on the arena", player, field, 3.0f, 0.0f},
                                   {"the boss's digits on the arena", enemy, field, 0.0f, 50.0f},
-                                  {"the track in the land beside it", track, Lit(MaterialColour(*land), up, list), 0.0f, 20.0f}};
+                                  // A number in a side lane stands partly over the land seen beyond the kerbs.
+                                  {"the player's digits on the land", player, beside, 3.0f, 0.0f},
+                                  {"the track in the land beside it", track, beside, 0.0f, 20.0f}};
         std::vector<GateLabel*> gates;
         for (engine::SceneObject* root : engine.scene().roots()) root->FindComponentsInChildren(gates);
         ASSERT_FALSE(gates.empty());
