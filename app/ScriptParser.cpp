@@ -31,6 +31,9 @@ std::string Shown(const std::string& token) {
 // float's range they become infinite, and the game's steering turns the player's place into NaN.
 constexpr float kPointerLimit = 1e6f;
 
+// Editors on some systems start a UTF-8 file with it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // A drag's length is kept as a float; its seconds are bounded the same way for the same reason.
 constexpr double kDragSecondsLimit = 1e6;
 
@@ -193,7 +196,7 @@ std::vector<ScriptCommand> ScriptParser::ParseFile(const std::filesystem::path& 
 std::vector<ScriptCommand> ScriptParser::Parse(std::string_view text, const std::string& fileName) {
     // Editors on some systems start a UTF-8 file with a byte order mark; it is no part of the
     // first line's time.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::vector<ScriptCommand> commands;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -214,6 +217,7 @@ std::vector<ScriptCommand> ScriptParser::Parse(std::string_view text, const std:
 }
 
 std::optional<ScriptParser::Recorded> ScriptParser::RecordedAt(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     const std::string_view prefix = kRecordingFirstLine;
     if (text.substr(0, prefix.size()) != prefix) return std::nullopt;
     const std::string line(text.substr(0, text.find('\n')));

@@ -104,8 +104,9 @@ std::shared_ptr<LevelData> LevelBrain::SetNextLevel() {
     int index = (next >= 0 && next < count) ? static_cast<int>(next) : 0;
     for (long long tried = 1; tried < count && !levels[static_cast<std::size_t>(index)]; ++tried) {
         const int after = static_cast<int>((index + 1) % count);
-        engine().log().Warning("[LevelBrain] Level Settings entry " + std::to_string(index) +
-                               " is empty; moving on to entry " + std::to_string(after));
+        engine().log().Warning("[LevelBrain] Level Settings entry " + std::to_string(index) + " is empty" +
+                               Where(*_LevelSettings(), "Levels[" + std::to_string(index) + "]") +
+                               "; moving on to entry " + std::to_string(after));
         index = after;
     }
     PrefsBrain::Require().SetLevelIndex(index);

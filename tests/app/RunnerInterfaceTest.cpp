@@ -60,6 +60,18 @@ TEST_F(RunnerTest, AByteOrderMarkCarriageReturnsAndNoFinalNewlinePlayAsThePlainS
     }
 }
 
+// A recording replayed at another seed says so, also once an editor has put a byte order mark
+// before its first line.
+TEST_F(RunnerTest, ARecordingReplayedAtAnotherSeedSaysSoWithOrWithoutAByteOrderMark) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(mark.empty() ? "plain" : "byte order mark");
+        const RunResult run = Run(
+            {"--headless", "--script", Script(mark + "# recorded in the window at --dt 0.0333333351 --seed 7\n1 quit\n").string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("the recording was made at --dt 0.0333333351 --seed 7"), std::string::npos) << run.err;
+    }
+}
+
 // The start button covers the menu from 320 px above the bottom edge to the top: on a screen of
 // 360 x 640 a tap at y 1000 is off the screen, on the default 720 x 1280 it starts the level.
 TEST_F(RunnerTest, AScreenLineLaysTheUiOutOnThatScreen) {

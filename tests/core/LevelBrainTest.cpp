@@ -94,7 +94,10 @@ TEST_F(LevelBrainTest, MovingOnPassesOverAnEmptyEntry) {
     LevelBrain::Require().LoadNextLevel();
     EXPECT_EQ(BuiltLevel(), "Third");
     EXPECT_EQ(StoredIndex(), 2);
-    EXPECT_EQ(warnings_, Journal{"[LevelBrain] Level Settings entry 1 is empty; moving on to entry 2"});
+    const std::string file =
+        (std::filesystem::path(DR_TEST_DATA_DIR) / "core/overlays/EmptyBetween/Level Settings.json").string();
+    EXPECT_EQ(warnings_, Journal{"[LevelBrain] Level Settings entry 1 is empty (" + file +
+                                 ", field 'Levels[1]'); moving on to entry 2"});
     LevelBrain::Require().LoadNextLevel();
     EXPECT_EQ(BuiltLevel(), "First");
     EXPECT_EQ(StoredIndex(), 0);
