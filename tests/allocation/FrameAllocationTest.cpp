@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,14 +31,20 @@
 #include "ScriptPlayer.h"
 #include "TestDirectory.h"
 #include "TraceWriter.h"
+#include "core/level/LevelBrain.h"
+#include "core/states/LevelFailedState.h"
 #include "core/states/LevelSuccessState.h"
+#include "core/states/PauseState.h"
 #include "ui/RewardCountUp.h"
 #include "engine/Engine.h"
+#include "engine/PreferencesStore.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #ifdef DR_WINDOW_ALLOCATION
 #include <memory>
 
 #include "engine/platform/Renderer.h"
+#include "engine/platform/SdlAudioBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/platform/Window.h"
 #endif
@@ -186,18 +193,123 @@ bool InTheDriver([[maybe_unused]] const Site& site) {
     return false;
 }
 
-// When the success state is entered: the panel's count-up has to end before the counting does.
-struct SuccessWatch {
-    engine::Engine* engine = nullptr;
+// What shows that a script still plays the flow it is there for, watched frame by frame from
+// outside the counted frames.
+class FlowWatch {
+public:
+    virtual ~FlowWatch() = default;
+    // Before each frame, outside the counting: the game's singletons come and go with scenes.
+    virtual void BeforeFrame(engine::Engine& engine) = 0;
+    virtual void AfterFrame(engine::Engine& engine, bool counted) = 0;
+    // After the script's end, before the engine quits; also lets go of what it subscribed to.
+    virtual void End(engine::Engine& engine) = 0;
+};
+
+// The level-1 win: the panel's count-up has to end before the counting does, and the panel's
+// coin effect has to be among the counted frames.
+class WinWatch final : public FlowWatch {
+public:
+    explicit WinWatch(double countUntil) : countUntil_(countUntil) {}
+    void BeforeFrame(engine::Engine& engine) override {
+        engine_ = &engine;
+        auto* successState = Ostrale::Core::States::LevelSuccessState::Instance();
+        if (successState && !subscribed_) {
+            successState->LevelSuccess_OnEntered.Add(this, &WinWatch::Reached);
+            subscribed_ = true;
+        }
+        if (const auto* countUp = engine.scene().FindFirst<Ostrale::Core::UI::RewardCountUp>())
+            countUpSeconds_ = countUp->duration;
+    }
+    void AfterFrame(engine::Engine& engine, bool counted) override {
+        if (const engine::SceneObject* coins = engine.scene().FindByName("CoinParticle"); counted && coins)
+            coinEffectSeen_ = coinEffectSeen_ || coins->activeInHierarchy();
+    }
+    void End(engine::Engine&) override {
+        EXPECT_GE(reachedAt_, 0.0) << "the script no longer wins level 1";
+        EXPECT_LT(reachedAt_ + countUpSeconds_, countUntil_) << "the count-up is not over when the counting ends";
+        EXPECT_TRUE(coinEffectSeen_) << "the success panel's coin effect is not among the counted frames";
+        if (auto* state = Ostrale::Core::States::LevelSuccessState::Instance())
+            state->LevelSuccess_OnEntered.Remove(this, &WinWatch::Reached);
+    }
+
+private:
+    void Reached() { reachedAt_ = engine_->time().unscaledTime(); }
+    double countUntil_;
+    engine::Engine* engine_ = nullptr;
+    bool subscribed_ = false;
+    double reachedAt_ = -1.0;
+    float countUpSeconds_ = 0.0f;
+    bool coinEffectSeen_ = false;
+};
+
+// The menu's shop, the pause with its sound switch, a loss and a retry: each met as often as the
+// script means to, inside the counted frames.
+class OtherFlowsWatch final : public FlowWatch {
+public:
+    void BeforeFrame(engine::Engine&) override {
+        using namespace Ostrale::Core::States;
+        if (auto* pause = PauseState::Instance(); pause && !subscribed_) {
+            pause->Pause_OnEntered.Add(this, &OtherFlowsWatch::Paused);
+            LevelFailedState::Instance()->LevelFailed_OnEntered.Add(this, &OtherFlowsWatch::Failed);
+            subscribed_ = true;
+        }
+    }
+    void AfterFrame(engine::Engine& engine, bool counted) override {
+        if (counted) mutedSeen_ = mutedSeen_ || engine.System<engine::AudioSystem>().muted();
+    }
+    void End(engine::Engine& engine) override {
+        using namespace Ostrale::Core::States;
+        EXPECT_EQ(pauses_, 2) << "the script no longer pauses twice";
+        EXPECT_EQ(fails_, 2) << "the script no longer loses twice";
+        EXPECT_TRUE(mutedSeen_) << "the sound switch was not turned off";
+        EXPECT_FALSE(engine.System<engine::AudioSystem>().muted()) << "the sound switch was not turned on again";
+        EXPECT_EQ(engine.preferences().GetInt("myCoin"), 20) << "the shop did not sell the start number alone";
+        if (subscribed_) {
+            PauseState::Instance()->Pause_OnEntered.Remove(this, &OtherFlowsWatch::Paused);
+            LevelFailedState::Instance()->LevelFailed_OnEntered.Remove(this, &OtherFlowsWatch::Failed);
+        }
+    }
+
+private:
+    void Paused() { ++pauses_; }
+    void Failed() { ++fails_; }
+    bool subscribed_ = false;
+    int pauses_ = 0;
+    int fails_ = 0;
+    bool mutedSeen_ = false;
+};
+
+// Frames in which the level is built (a retry builds it again) are loading, not play: they may
+// allocate, and are left out of the count. So are frames that write the preferences file (a
+// purchase, the sound switch): the save still builds its text and paths on the heap.
+struct LevelBuildWatch {
     bool subscribed = false;
-    double reachedAt = -1.0;
-    void Reached() { reachedAt = engine->time().unscaledTime(); }
+    bool built = false;
+    int builds = 0;
+    void Built() {
+        built = true;
+        ++builds;
+    }
+    void Subscribe() {
+        if (subscribed) return;
+        if (auto* level = Ostrale::Core::Level::LevelBrain::Instance()) {
+            level->OnLevelInitialized.Add(this, &LevelBuildWatch::Built);
+            subscribed = true;
+        }
+    }
+    void Unsubscribe() {
+        if (auto* level = Ostrale::Core::Level::LevelBrain::Instance(); level && subscribed)
+            level->OnLevelInitialized.Remove(this, &LevelBuildWatch::Built);
+        subscribed = false;
+    }
 };
 
 struct Playthrough {
     long long allocations = 0;
     long long driverAllocations = 0;
     int countedFrames = 0;
+    int levelBuildsLeftOut = 0;
+    int savesLeftOut = 0;
     std::string report;
 };
 
@@ -205,24 +317,35 @@ struct Playthrough {
 // before it.
 using Drawing = std::function<std::function<void()>(engine::Engine&)>;
 
-// Plays the level-1 win the way the headless runner does, counting the allocations of every
-// frame from the one after the start button's to the one before the next-level button's: the
-// run, the squeeze, the fight, the knock-out, the reward, the success panel with its count-up
-// and its coin effect (flown and removed).
+// A runner script of play and the stretch of it whose frames are counted, in seconds: frames
+// that start after `countFrom` and before `countUntil`.
+struct Flow {
+    const char* script;  // under tests/data/allocation
+    double countFrom;
+    double countUntil;
+    std::function<std::unique_ptr<FlowWatch>()> makeWatch;
+};
+
+// The level-1 win, from the frame after the start button's to the one before the next-level
+// button's: the run, the squeeze, the fight, the knock-out, the reward, the success panel with
+// its count-up and its coin effect (flown and removed).
+const Flow kLevelOneWin{"win_level1_reward.txt", 1.55, 32.0, [] { return std::make_unique<WinWatch>(32.0); }};
+// Level 1's other flows, from the main menu's first frames to the end: the shop's purchase and
+// refusal, the run's start, the pause and its sound switch, the loss, the retry (its build left
+// out) and all of them once more on the level built again.
+const Flow kLevelOneOtherFlows{"menu_pause_fail_level1.txt", 1.0, 17.0,
+                               [] { return std::make_unique<OtherFlowsWatch>(); }};
+
+// Plays a flow the way the headless runner does, counting the allocations of every frame of its
+// counted stretch and keeping the call stack of each.
 //
-// The counted win is a fresh install's first, and the process's second: the first pass, on a
+// The counted run is a fresh install's first, and the process's second: the first pass, on a
 // home of its own, meets what a process makes once whatever it plays (the type registry's and
 // the library's own first-use tables). A window's drawing, when given, is made for the
-// counted pass's engine only, so its renderer's first win is the counted one.
-Playthrough PlayLevelOneWin(bool withTrace, const Drawing& drawing = {}) {
-    const auto scriptFile = std::filesystem::path(DR_TEST_DATA_DIR) / "allocation/win_level1_reward.txt";
+// counted pass's engine only, so its renderer's first run is the counted one.
+Playthrough Play(const Flow& flow, bool withTrace, const Drawing& drawing = {}) {
+    const auto scriptFile = std::filesystem::path(DR_TEST_DATA_DIR) / "allocation" / flow.script;
     const std::vector<ScriptCommand> script = ScriptParser::ParseFile(scriptFile);
-    double startAt = 0.0, nextLevelAt = 0.0;
-    for (const ScriptCommand& command : script) {
-        if (command.kind != ScriptCommand::Kind::Press) continue;
-        if (command.target == "StartButton") startAt = command.time;
-        if (command.target == "NextLevelButton") nextLevelAt = command.time;
-    }
 
     Playthrough result;
     for (const bool counted : {false, true}) {
@@ -244,36 +367,42 @@ Playthrough PlayLevelOneWin(bool withTrace, const Drawing& drawing = {}) {
         engine.LoadScene("Boot");
         siteCount = 0;
         countedAllocations = 0;
-        SuccessWatch success{&engine};
+        const std::unique_ptr<FlowWatch> watch = flow.makeWatch();
+        LevelBuildWatch levelBuilds;
+        bool saved = false;
+        engine::PreferencesStore& preferences = engine.preferences();
+        preferences.onSave = [&saved, traced = preferences.onSave] {
+            if (traced) traced();
+            saved = true;
+        };
         int frames = 0;
-        bool coinEffectSeen = false;
-        float countUpSeconds = 0.0f;
         while (!player.quitRequested()) {
             const double now = engine.time().unscaledTime();
             player.ApplyDue(now);
             if (player.quitRequested()) break;
-            auto* successState = Ostrale::Core::States::LevelSuccessState::Instance();
-            if (successState && !success.subscribed) {
-                successState->LevelSuccess_OnEntered.Add(&success, &SuccessWatch::Reached);
-                success.subscribed = true;
-            }
-            if (const auto* countUp = engine.scene().FindFirst<Ostrale::Core::UI::RewardCountUp>())
-                countUpSeconds = countUp->duration;
+            watch->BeforeFrame(engine);
+            levelBuilds.Subscribe();
+            levelBuilds.built = false;
+            saved = false;
             currentFrame = engine.time().frameCount() + 1;
-            const bool counts = now > startAt + 0.05 && now < nextLevelAt;
-            frames += counts;
+            const bool counts = now > flow.countFrom && now < flow.countUntil;
+            const std::size_t sitesBefore = siteCount;
+            const long long allocationsBefore = countedAllocations;
             counting = counted && counts;
             engine.Step(1.0f / 30.0f);
             if (draw) draw();
             counting = false;
-            if (const engine::SceneObject* coins = engine.scene().FindByName("CoinParticle"); counts && coins)
-                coinEffectSeen = coinEffectSeen || coins->activeInHierarchy();
+            if (counts && (levelBuilds.built || saved)) {
+                siteCount = sitesBefore;
+                countedAllocations = allocationsBefore;
+                if (counted) (levelBuilds.built ? result.levelBuildsLeftOut : result.savesLeftOut)++;
+            } else {
+                frames += counts;
+            }
+            watch->AfterFrame(engine, counts);
         }
-        EXPECT_GE(success.reachedAt, 0.0) << "the script no longer wins level 1";
-        EXPECT_LT(success.reachedAt + countUpSeconds, nextLevelAt) << "the count-up is not over when the counting ends";
-        EXPECT_TRUE(coinEffectSeen) << "the success panel's coin effect is not among the counted frames";
-        if (auto* state = Ostrale::Core::States::LevelSuccessState::Instance())
-            state->LevelSuccess_OnEntered.Remove(&success, &SuccessWatch::Reached);
+        watch->End(engine);
+        levelBuilds.Unsubscribe();
         engine.Quit();
         draw = {};
         if (counted) result.countedFrames = frames;
@@ -303,9 +432,22 @@ Playthrough PlayLevelOneWin(bool withTrace, const Drawing& drawing = {}) {
 
 TEST(FrameAllocation, LevelOneWinAllocatesNothingOnceRunning) {
     for (const bool withTrace : {false, true}) {
-        const Playthrough run = PlayLevelOneWin(withTrace);
+        const Playthrough run = Play(kLevelOneWin, withTrace);
         // From just after the start press (1.5 s) to the end of the reward (32 s) at 30 frames a second.
         EXPECT_GT(run.countedFrames, 900) << "the counted stretch no longer covers the win";
+        EXPECT_EQ(run.allocations, 0) << (withTrace ? "with" : "without") << " the trace; the first ones:" << run.report;
+    }
+}
+
+// A level's frames allocate nothing whatever the player does in it: each screen's first showing
+// (the pause card, the fail card) and each sound's first playing find their room made when the
+// level is built.
+TEST(FrameAllocation, ShopPauseSoundSwitchLossAndRetryAllocateNothing) {
+    for (const bool withTrace : {false, true}) {
+        const Playthrough run = Play(kLevelOneOtherFlows, withTrace);
+        EXPECT_GT(run.countedFrames, 450) << "the counted stretch no longer covers the flows";
+        EXPECT_EQ(run.levelBuildsLeftOut, 2) << "the retries no longer build the level again";
+        EXPECT_EQ(run.savesLeftOut, 3) << "the purchase and the two turns of the sound switch save";
         EXPECT_EQ(run.allocations, 0) << (withTrace ? "with" : "without") << " the trace; the first ones:" << run.report;
     }
 }
@@ -313,12 +455,14 @@ TEST(FrameAllocation, LevelOneWinAllocatesNothingOnceRunning) {
 #ifdef DR_WINDOW_ALLOCATION
 // The window's frame: the same game frames, drawn as the window draws them (the draw list, the
 // renderer, the GL back end; only frames that changed, in part where only a few bodies did) and
-// presented, in SDL's offscreen window so that it runs without a display. The
-// window's first win is counted, so each screen's first showing (the run, the fight, the panel
-// and its coins) must find its room made. Only our C++ allocations count: the GL driver's
-// memory is its own business.
-TEST(FrameAllocation, LevelOneInTheWindowDrawsWithoutAllocating) {
+// presented, in SDL's offscreen window so that it runs without a display, and heard through the
+// sound device (SDL's dummy one). The window's first run of each flow is counted, so each
+// screen's first showing (the run, the fight, the panels and their coins, the pause card) and
+// each clip's first playing must find their room made. Only our C++ allocations count: the GL
+// driver's memory is its own business, and the sound device's thread is not counted.
+TEST(FrameAllocation, LevelOneInTheWindowDrawsAndSoundsWithoutAllocating) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::unique_ptr<engine::platform::Window> window;
     try {
         window = std::make_unique<engine::platform::Window>();
@@ -327,6 +471,10 @@ TEST(FrameAllocation, LevelOneInTheWindowDrawsWithoutAllocating) {
     }
     const Drawing drawing = [&](engine::Engine& engine) {
         engine.System<engine::Input>().SetScreenSize(glm::vec2(window->size()));
+        std::string reason;
+        auto audio = engine::platform::SdlAudioBackend::Open(engine, reason);
+        EXPECT_NE(audio, nullptr) << "no dummy sound device: " << reason;
+        engine.System<engine::AudioSystem>().SetBackend(std::move(audio));
         auto renderer = std::make_shared<engine::platform::Renderer>(engine);
         // As the window draws: frames that changed, in part where only a few bodies did.
         renderer->scene().SetPartialRedraws(true);
@@ -335,11 +483,18 @@ TEST(FrameAllocation, LevelOneInTheWindowDrawsWithoutAllocating) {
             if (renderer->DrawIfChanged(window->drawableSize())) window->Present();
         });
     };
-    const Playthrough run = PlayLevelOneWin(false, drawing);
-    EXPECT_GT(run.countedFrames, 900) << "the counted stretch no longer covers the win";
-    EXPECT_EQ(run.allocations, 0) << "the first ones:" << run.report;
-    std::printf("window frames: %d counted, %lld allocations of ours, %lld in the GL driver\n", run.countedFrames,
-                run.allocations, run.driverAllocations);
+    struct Case {
+        const Flow* flow;
+        int leastFrames;
+    };
+    for (const Case& flowCase : {Case{&kLevelOneWin, 900}, Case{&kLevelOneOtherFlows, 450}}) {
+        SCOPED_TRACE(flowCase.flow->script);
+        const Playthrough run = Play(*flowCase.flow, false, drawing);
+        EXPECT_GT(run.countedFrames, flowCase.leastFrames) << "the counted stretch no longer covers the flow";
+        EXPECT_EQ(run.allocations, 0) << "the first ones:" << run.report;
+        std::printf("%s in the window: %d frames counted, %lld allocations of ours, %lld in the GL driver\n",
+                    flowCase.flow->script, run.countedFrames, run.allocations, run.driverAllocations);
+    }
 }
 #endif
 

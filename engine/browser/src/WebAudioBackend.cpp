@@ -133,6 +133,10 @@ WebAudioBackend::~WebAudioBackend() {
     dr_audio_close();
 }
 
+void WebAudioBackend::PrepareClip(const std::string& resourcePath) {
+    ClipId(resourcePath);
+}
+
 void WebAudioBackend::Start(const AudioSource& source) {
     const int clip = ClipId(source.clip.resourcePath);
     if (clip < 0) return;

@@ -93,6 +93,14 @@ public:
         return ComponentRange<T>(std::span<Component* const>(list.entries), list.entries.size() - list.gaps);
     }
 
+    // How many entries of T the index can list without growing: those who copy a range out
+    // make room for this many once, so a range copied in play never grows their list either.
+    template <class T>
+    std::size_t Room() const {
+        const std::size_t slot = detail::ComponentSlotOf<T>();
+        return slot < lists_.size() ? lists_[slot].entries.capacity() : 0;
+    }
+
     // Called once for every component attached to the scene, before it can be listed.
     void Expect(const Component& component);
     void Add(Component& component);

@@ -64,6 +64,14 @@ public:
 
     // With a context, a missing asset is an error of that field; without, it yields empty.
     std::shared_ptr<DataAsset> LoadAsset(std::string_view path, const ReadContext* context);
+    // The data assets loaded so far, and those of type A among them, in path order: for those
+    // that make ready at load what play will need of them.
+    std::size_t loadedAssetCount() const { return assets_.size(); }
+    template <class A, class F>
+    void ForEachLoaded(F&& visit) const {
+        for (const auto& [path, asset] : assets_)
+            if (const auto* typed = dynamic_cast<const A*>(asset.get())) visit(*typed);
+    }
     // Reads and checks the template now (or returns it as loaded before); a malformed one
     // raises its DataError and nothing of it is kept.
     TemplateRef LoadTemplate(std::string_view path, const ReadContext* context = nullptr);

@@ -77,6 +77,10 @@ public:
     ComponentRange<T> Active() const {
         return index_.Active<T>();
     }
+    template <class T>
+    std::size_t ActiveRoom() const {
+        return index_.Room<T>();
+    }
     // The first entry of Active<T>(), or null.
     template <class T>
     T* FindFirst() const {

@@ -57,6 +57,10 @@ void SdlAudioBackend::Fill(void* self, Uint8* stream, int bytes) {
                                              bytes / static_cast<int>(2 * sizeof(float)));
 }
 
+void SdlAudioBackend::PrepareClip(const std::string& resourcePath) {
+    LoadClip(resourcePath);
+}
+
 void SdlAudioBackend::Start(const AudioSource& source) {
     const Clip* clip = LoadClip(source.clip.resourcePath);
     if (!clip) return;

@@ -8,6 +8,8 @@
 #include "engine/ResourcePathError.h"
 #include "engine/ResourceRoots.h"
 #include "engine/ResourceStore.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace engine {
 
@@ -131,6 +133,7 @@ void FieldTraits<AudioClip>::Read(AudioClip& out, const DataValue& v, ReadContex
                c.resources->roots().NearMiss(path, AudioClip::Extension));
     try {
         out = AudioClip{path, ReadWavLength(file->string())};
+        if (auto* audio = c.resources->engine().FindSystem<AudioSystem>()) audio->PrepareClip(path);
     } catch (const std::runtime_error& error) {
         c.Fail("the sound clip '" + path + AudioClip::Extension + "' " + error.what());
     }

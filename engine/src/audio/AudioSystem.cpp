@@ -18,6 +18,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
         if (AudioSource* source = handle.Get()) backend_->Stop(*source);
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     backend_->SetMuted(muted_);
+    for (const std::string& clip : preparedClips_) backend_->PrepareClip(clip);
     for (auto& handle : playing_)
         if (AudioSource* source = handle.Get()) backend_->Start(*source);
 }
@@ -55,6 +56,11 @@ void AudioSystem::SourceJoined(AudioSource& source) {
     waitingToStart_.reserve(activeSources_);
     startScratch_.reserve(activeSources_);
     waitingToStart_.emplace_back(&source);
+}
+
+void AudioSystem::PrepareClip(const std::string& resourcePath) {
+    if (!preparedClips_.insert(resourcePath).second) return;
+    backend_->PrepareClip(resourcePath);
 }
 
 void AudioSystem::SourceLeft(AudioSource& source) {

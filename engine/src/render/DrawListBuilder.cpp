@@ -116,6 +116,7 @@ void DrawListBuilder::Build(glm::ivec2 viewportSize, DrawList& out) {
     SetUpView(viewportSize, out);
     const Scene& scene = engine_->scene();
     if (scene.attachStamp() != roomStamp_) MakeRoom(scene, out);
+    if (engine_->resources().loadedAssetCount() != picturesForAssets_) LoadSpritePictures();
     // The UI first, so the world's particles know which emitters live on a canvas.
     for (const Canvas* canvas : scene.Active<Canvas>())
         if (!UnderAnotherCanvas(canvas->object(), types_.canvas)) VisitUi(canvas->object(), canvas->drawOrder);
@@ -214,13 +215,29 @@ void DrawListBuilder::MakeRoom(const Scene& scene, DrawList& out) {
     out.particles.reserve(particles);
 }
 
+void DrawListBuilder::LoadSpritePictures() {
+    picturesForAssets_ = engine_->resources().loadedAssetCount();
+    engine_->resources().ForEachLoaded<Sprite>([this](const Sprite& sprite) {
+        if (sprite.texture.empty() || meshes_->FindTexture(sprite.texture) >= 0 || unreadable_.contains(sprite.texture))
+            return;
+        try {
+            if (const auto file = engine_->resources().roots().Find(sprite.texture, ".png"))
+                meshes_->AddTexture(sprite.texture, TextureData::Load(*file));
+        } catch (const std::exception&) {
+            // Named with the object that shows it, when it is drawn.
+        }
+    });
+}
+
 // A stable radix sort on the 64-bit keys, a byte at a time from the lowest, skipping bytes all
 // keys share (the pass, most mesh bits): linear in the bodies where a comparison sort was a
 // third of the list's cost. Equal keys keep the order they were met in.
 void DrawListBuilder::SortItems() {
     const std::size_t n = items_.size();
     if (n < 2) return;
-    if (sortScratch_.size() < n) sortScratch_.resize(n);
+    // As large as the items have room for: it grows only when they did, not with every body
+    // that comes into view in play.
+    if (sortScratch_.size() < n) sortScratch_.resize(items_.capacity());
     Item* from = items_.data();
     Item* to = sortScratch_.data();
     std::uint64_t differ = 0;

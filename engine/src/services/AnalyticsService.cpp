@@ -26,6 +26,11 @@ const char* ProgressionStatusName(ProgressionStatus status) {
     return "?";
 }
 
+void AnalyticsService::Initialize() {
+    initialized_ = true;
+    filePath_ = (engine().homeDirectory() / kFileName).string();
+}
+
 void AnalyticsService::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
     Append(status, progression);
     if (onEvent) onEvent(status, progression);
@@ -45,12 +50,24 @@ bool PlainText(const std::string& text) {
     });
 }
 
+// Makes the folders above `file` that are not there, without any path object: the first event
+// of a fresh install (its first start) comes in the middle of play.
+void MakeFolders(const std::string& file) {
+    char folder[4096];
+    if (file.size() >= sizeof folder) return;  // open then fails and says why
+    for (std::size_t at = 1; at < file.size(); ++at) {
+        if (file[at] != '/') continue;
+        file.copy(folder, at);
+        folder[at] = '\0';
+        ::mkdir(folder, 0755);  // one that cannot be made: the open says why
+    }
+}
+
 }  // namespace
 
 // The file stays open from the first event on, and the line is made on the stack: the win's
 // Complete event comes in the middle of play and must not allocate.
 void AnalyticsService::Append(ProgressionStatus status, const std::string& progression) {
-    const std::filesystem::path& home = engine().homeDirectory();
     const char* why = "";
     // A home deleted while the game runs (a player clearing the game's data, a cleaner) takes
     // the open file with it, and events written there are lost without a word: the file is
@@ -60,11 +77,11 @@ void AnalyticsService::Append(ProgressionStatus status, const std::string& progr
         file_ = nullptr;
     }
     if (!file_) {
-        std::error_code ignored;
-        std::filesystem::create_directories(home, ignored);
+        if (filePath_.empty()) filePath_ = (engine().homeDirectory() / kFileName).string();
+        MakeFolders(filePath_);
         // Never through a link: one planted at this path would have every event appended to
         // whatever file it points at.
-        const int fd = ::open((home / kFileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
             file_ = ::fdopen(fd, "ab");
             if (!file_) {
@@ -99,7 +116,7 @@ void AnalyticsService::Append(ProgressionStatus status, const std::string& progr
     }
     if (written || warned_) return;
     warned_ = true;
-    engine().log().Warning("[AnalyticsService] cannot write " + (home / kFileName).string() + " (" + why +
+    engine().log().Warning("[AnalyticsService] cannot write " + filePath_ + " (" + why +
                            "); progression events are dropped");
 }
 

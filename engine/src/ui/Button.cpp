@@ -8,10 +8,16 @@ namespace engine {
 
 bool Button::Click() {
     if (!clickable || !isActiveAndEnabled()) return false;
-    // A copy, because a call may rewire or destroy this button.
-    const std::vector<OperationCall> calls = onClick;
+    // Taken out for the calls, because a call may rewire or destroy this button; moved, not
+    // copied, so that a click allocates nothing. A click of this button from inside one of its
+    // calls finds nothing wired.
+    std::vector<OperationCall> calls = std::move(onClick);
+    onClick.clear();
+    const Handle<Button> self(this);
     Engine& owner = engine();
     for (const OperationCall& call : calls) Guard(owner, "button", [&] { call.Invoke(); });
+    // Wired anew by a call: the new wiring stays.
+    if (self && onClick.empty()) onClick = std::move(calls);
     return true;
 }
 

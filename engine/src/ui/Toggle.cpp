@@ -8,10 +8,14 @@ namespace engine {
 void Toggle::SetOn(bool value) {
     if (on_ == value) return;
     on_ = value;
-    // A copy, because a call may rewire or destroy this toggle.
-    const std::vector<OperationCall> calls = onChange;
+    // Taken out for the calls, because a call may rewire or destroy this toggle; moved, not
+    // copied, so that a change allocates nothing (as Button::Click).
+    std::vector<OperationCall> calls = std::move(onChange);
+    onChange.clear();
+    const Handle<Toggle> self(this);
     Engine& owner = engine();
     for (const OperationCall& call : calls) Guard(owner, "toggle", [&] { call.Invoke(&value); });
+    if (self && onChange.empty()) onChange = std::move(calls);
 }
 
 bool Toggle::Click() {

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIRect.h"
 
 namespace {
@@ -83,6 +84,29 @@ TEST_F(ButtonPointerTest, AButtonSwitchedOffCannotBePressed) {
     scene().Destroy(left_->object());
     Press(point, point);
     EXPECT_TRUE(Pings().empty());
+}
+
+// A switch is pressed by the finger as a button is (the pause card's sound switch did not
+// answer a tap at all), and over a button of the same canvas it is the one pressed.
+TEST_F(ButtonPointerTest, APressOverASwitchFlipsItAndOnlyIt) {
+    const glm::vec2 centre = engine().System<engine::Input>().screenSize() / 2.0f;
+    engine::SceneObject& object = scene().CreateObject("switch", left_->object().parent());
+    auto& rect = object.CreateComponent<engine::UIRect>();
+    rect.relativeSize = {100, 100};
+    rect.anchorOffset = {-100, 0};
+    auto& toggle = object.CreateComponent<engine::Toggle>();
+    Steps(1);
+    // (-70, 0) is over the switch and the left button.
+    Press(centre + glm::vec2(-70, 0), centre + glm::vec2(-60, 0));
+    EXPECT_FALSE(toggle.on());
+    EXPECT_TRUE(Pings().empty()) << "the button under the switch was clicked too";
+    Press(centre + glm::vec2(-70, 0), centre + glm::vec2(60, 0));
+    EXPECT_FALSE(toggle.on()) << "released off the switch";
+    EXPECT_TRUE(Pings().empty());
+    toggle.clickable = false;
+    Press(centre + glm::vec2(-70, 0), centre + glm::vec2(-70, 0));
+    EXPECT_FALSE(toggle.on());
+    EXPECT_EQ(Pings(), std::vector<std::string>{"left"}) << "a switch that cannot be clicked leaves the button under it to the finger";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 
 class AudioSource;
@@ -10,6 +12,10 @@ class AudioSource;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // A clip that loaded data names (a sound description, a source), told as the data loads,
+    // with a scene or level: whatever it needs before it can be heard is made ready now, not
+    // when a source starts it in the middle of play. A resource path, as AudioClip's.
+    virtual void PrepareClip(const std::string& /*resourcePath*/) {}
     // `source` starts its clip from the beginning with its current settings.
     virtual void Start(const AudioSource& source) = 0;
     // `source` stops; also called when a playing source is switched off or destroyed.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/EngineSystem.h"
@@ -30,6 +32,10 @@ public:
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
 
+    // Told of every clip loaded data names (see AudioBackend::PrepareClip); a backend set later
+    // hears of them all.
+    void PrepareClip(const std::string& resourcePath);
+
     void Play(AudioSource& source);
     void Stop(AudioSource& source);
 private:
@@ -40,6 +46,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     bool muted_ = false;
+    std::set<std::string, std::less<>> preparedClips_;
     std::vector<Handle<AudioSource>> playing_;
     std::vector<Handle<AudioSource>> waitingToStart_;
     std::vector<Handle<AudioSource>> startScratch_;

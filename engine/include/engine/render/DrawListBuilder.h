@@ -91,6 +91,10 @@ private:
     // Room in the list and in the builder's own buffers for everything the scene holds, active
     // or not, made when something was attached since the last look.
     void MakeRoom(const Scene& scene, DrawList& out);
+    // The picture of every sprite loaded, read when data was loaded since the last look (with a
+    // scene or level): a panel's first showing in play (the pause card) then reads no file.
+    // Those that cannot be read are left to be named, with their object, where they are drawn.
+    void LoadSpritePictures();
     void SetUpView(glm::ivec2 viewportSize, DrawList& out);
     void SortItems();
     void VisitUi(const SceneObject& object, int canvasOrder);
@@ -124,6 +128,7 @@ private:
     int fontTexture_ = -1;
     std::uint64_t frameStamp_ = 0;
     std::uint64_t roomStamp_ = 0;  // the scene's attach stamp when room was last made
+    std::size_t picturesForAssets_ = 0;  // the data assets loaded when sprite pictures were read
     glm::vec4 planes_[6];
     glm::vec3 eye_{0.0f};
     glm::vec3 forward_{0.0f, 0.0f, 1.0f};

@@ -20,7 +20,8 @@ public:
     using EngineService::EngineService;
     ~AnalyticsService() override;
 
-    void Initialize() { initialized_ = true; }
+    // Also finds the file's path, so that the first event finds it made.
+    void Initialize();
     bool initialized() const { return initialized_; }
 
     void ProgressionEvent(ProgressionStatus status, const std::string& progression);
@@ -34,6 +35,7 @@ private:
     bool initialized_ = false;
     bool warned_ = false;
     std::FILE* file_ = nullptr;  // opened at the first event, kept open
+    std::string filePath_;
 };
 
 }  // namespace engine

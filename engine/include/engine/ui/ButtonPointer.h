@@ -8,12 +8,13 @@
 
 namespace engine {
 
-class Button;
+class Component;
 
-// Lets the pointer press buttons: a button is clicked when the pointer goes down and comes
-// back up over it, as on a phone. Buttons hit by the same point are ordered by their canvas's
-// draw order, then by which was switched on last, and only the topmost one is pressed. Only
-// pointer edges cost anything; the buttons are the scene's index of active ones.
+// Lets the pointer press buttons and switches (toggles): one is clicked when the pointer goes
+// down and comes back up over it, as on a phone. Those hit by the same point are ordered by
+// their canvas's draw order, then by which was switched on last (a switch over a button of
+// the same canvas and order), and only the topmost one is pressed. Only pointer edges cost
+// anything; the buttons and switches are the scene's index of active ones.
 class ButtonPointer : public EngineSystem {
 public:
 
@@ -21,9 +22,9 @@ public:
     void BeginFrame() override;
 
 private:
-    Button* TopmostAt(const glm::vec2& point) const;
+    Component* TopmostAt(const glm::vec2& point) const;
 
-    Handle<Button> pressed_;
+    Handle<Component> pressed_;
 };
 
 }  // namespace engine

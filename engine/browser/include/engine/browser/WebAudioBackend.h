@@ -27,6 +27,8 @@ public:
     static std::unique_ptr<WebAudioBackend> Open(Engine& engine, std::string& reason);
     ~WebAudioBackend() override;
 
+    // Loads the clip, so that a source starting it in play reads no file.
+    void PrepareClip(const std::string& resourcePath) override;
     void Start(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
     void Update(const AudioSource& source) override;

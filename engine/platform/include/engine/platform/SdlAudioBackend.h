@@ -29,6 +29,8 @@ public:
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
     ~SdlAudioBackend() override;
 
+    // Loads the clip, so that a source starting it in play reads no file.
+    void PrepareClip(const std::string& resourcePath) override;
     void Start(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
     void Update(const AudioSource& source) override;
