@@ -148,4 +148,75 @@ TEST(SdlAudioBackendMixTest, AClipPlaysForItsOwnDurationOnBothSides) {
     }
 }
 
+// A music loop is long enough to be read from its file as it plays, a block at a time: played
+// looping at the device's own rate, every frame comes out as the file holds it, across the
+// blocks' edges and the loop point, forwards and backwards. Each frame of the clip is a value of
+// its own, so a frame read from the wrong place, twice or not at all shows.
+TEST(SdlAudioBackendMixTest, ALongClipStreamsFrameForFrameThroughItsLoopPoint) {
+    namespace fs = std::filesystem;
+    const fs::path work = TestDirectory("platform-audio-stream");
+    fs::create_directories(work / "Sounds/Clips");
+    constexpr std::uint32_t kRate = 48000, kFrames = kRate * 9 / 2;  // 4.5 s: streamed
+    const auto sampleOf = [](std::uint32_t frame) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(frame * 7919u + 11u));
+    };
+    {
+        std::ofstream wav(work / "Sounds/Clips/Loop.wav", std::ios::binary);
+        const auto u32 = [&](std::uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        const auto u16 = [&](std::uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav.write("RIFF", 4), u32(36 + 2 * kFrames), wav.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
+        u32(kRate), u32(2 * kRate), u16(2), u16(16), wav.write("data", 4), u32(2 * kFrames);
+        for (std::uint32_t f = 0; f < kFrames; ++f) u16(static_cast<std::uint16_t>(sampleOf(f)));
+    }
+    for (const float pitch : {1.0f, -1.0f}) {
+        SCOPED_TRACE(pitch > 0 ? "forwards" : "backwards");
+        const fs::path output = work / "out.raw";
+        fs::remove(output);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as the mixer goes
+        engine::EngineConfig config;
+        config.resourceRoots = {work};
+        config.homeDirectory = work / "home";
+        config.echoLog = false;
+        auto engine = std::make_unique<engine::Engine>(config);
+        std::string reason;
+        auto backend = engine::platform::SdlAudioBackend::Open(*engine, reason);
+        if (!backend) GTEST_SKIP() << "no disk sound device: " << reason;
+        auto& source = engine->scene().CreateObject("sound").CreateComponent<engine::AudioSource>();
+        source.clip.resourcePath = "Sounds/Clips/Loop";
+        source.loop = true;
+        source.pitch = pitch;
+        backend->Start(source);
+        const auto wanted = static_cast<std::uintmax_t>(kFrames) * 2 * 2 * sizeof(float) * 3 / 2 + 64 * 1024;
+        const auto written = [&] { return fs::exists(output) ? fs::file_size(output) : 0; };
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (written() < wanted && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        backend.reset();
+        unsetenv("SDL_DISKAUDIODELAY");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+        std::vector<float> samples(static_cast<std::size_t>(fs::file_size(output)) / sizeof(float));
+        {
+            std::ifstream raw(output, std::ios::binary);
+            raw.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+        }
+        std::size_t first = 0;
+        while (first + 1 < samples.size() && samples[first] == 0.0f && samples[first + 1] == 0.0f) first += 2;
+        ASSERT_GE((samples.size() - first) / 2, static_cast<std::size_t>(kFrames) * 3 / 2) << "too little sound came out";
+        std::size_t wrong = 0, firstWrong = 0;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(kFrames) * 3 / 2; ++k) {
+            const auto frame = static_cast<std::uint32_t>(k % kFrames);
+            const float expected = sampleOf(pitch > 0 ? frame : kFrames - 1 - frame) / 32768.0f;
+            const bool bad = std::abs(samples[first + 2 * k] - expected) > 1e-6f ||
+                             std::abs(samples[first + 2 * k + 1] - expected) > 1e-6f;
+            if (bad && wrong++ == 0) firstWrong = k;
+        }
+        EXPECT_EQ(wrong, 0u) << "the first wrong one is output frame " << firstWrong;
+        engine.reset();
+    }
+    fs::remove_all(work);
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 #include "engine/platform/SdlAudioBackend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +15,11 @@ namespace engine::platform {
 
 namespace {
 constexpr std::size_t kMaxVoices = 64;
+// Voices of long clips at once: the two music loops cross-fade, and a source restarting its
+// loop keeps its block.
+constexpr std::size_t kMaxStreams = 4;
+// Clips at least this long are streamed: the music loops, not the effects.
+constexpr double kStreamedSeconds = 4.0;
 constexpr float kSampleScale = 1.0f / 32768.0f;
 }
 
@@ -20,7 +29,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(Engine& engine, std::stri
     return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend(Engine& engine) : engine_(&engine) {
+SdlAudioBackend::SdlAudioBackend(Engine& engine) : engine_(&engine), streams_(kMaxStreams) {
     voices_.reserve(kMaxVoices);
 }
 
@@ -50,6 +59,8 @@ bool SdlAudioBackend::OpenDevice(std::string& reason) {
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    for (const auto& [path, clip] : clips_)
+        if (clip && clip->streamed()) ::close(clip->file);
 }
 
 void SdlAudioBackend::Fill(void* self, Uint8* stream, int bytes) {
@@ -64,10 +75,19 @@ void SdlAudioBackend::PrepareClip(const std::string& resourcePath) {
 void SdlAudioBackend::Start(const AudioSource& source) {
     const Clip* clip = LoadClip(source.clip.resourcePath);
     if (!clip) return;
-    const Voice voice{&source, clip, 0.0, source.volume, source.pitch, source.loop};
+    Voice voice{&source, clip, 0.0, source.volume, source.pitch, source.loop, -1};
     SDL_LockAudioDevice(device_);
     auto it =
         std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == &source; });
+    if (clip->streamed()) {
+        // A source started again keeps its block; one more long clip than there are blocks
+        // stays silent, counted as playing all the same.
+        voice.stream = it != voices_.end() && it->stream >= 0 ? it->stream : FreeStream();
+        if (voice.stream < 0) {
+            SDL_UnlockAudioDevice(device_);
+            return;
+        }
+    }
     if (it != voices_.end())
         *it = voice;
     else if (voices_.size() < kMaxVoices)
@@ -90,6 +110,40 @@ void SdlAudioBackend::Update(const AudioSource& source) {
             v.loop = source.loop;
         }
     SDL_UnlockAudioDevice(device_);
+}
+
+int SdlAudioBackend::FreeStream() const {
+    for (std::size_t s = 0; s < streams_.size(); ++s)
+        if (std::none_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.stream == static_cast<int>(s); }))
+            return static_cast<int>(s);
+    return -1;
+}
+
+const Sint16* SdlAudioBackend::FrameAt(const Voice& voice, std::size_t index) {
+    const Clip& clip = *voice.clip;
+    const auto channels = static_cast<std::size_t>(clip.channels);
+    if (!clip.streamed()) return clip.samples.data() + index * channels;
+    Stream& stream = streams_[static_cast<std::size_t>(voice.stream)];
+    if (stream.clip != &clip || index < stream.first || index >= stream.first + stream.count) {
+        // Blocks start at whole multiples of their size, so a clip played backwards reads
+        // each block once too, and the loop point reads the last (short) block and the first.
+        stream.clip = &clip;
+        stream.first = index / kBlockFrames * kBlockFrames;
+        stream.count = std::min(kBlockFrames, clip.frames() - stream.first);
+        const std::size_t bytes = stream.count * channels * sizeof(Sint16);
+        auto* to = reinterpret_cast<char*>(stream.block.data());
+        std::size_t got = 0;
+        while (got < bytes) {
+            const ssize_t read = ::pread(clip.file, to + got, bytes - got,
+                                         static_cast<off_t>(clip.dataOffset + stream.first * channels * sizeof(Sint16) + got));
+            if (read < 0 && errno == EINTR) continue;
+            if (read <= 0) break;
+            got += static_cast<std::size_t>(read);
+        }
+        // A file cut short since it was checked plays silence where its sound is missing.
+        std::memset(to + got, 0, bytes - got);
+    }
+    return stream.block.data() + (index - stream.first) * channels;
 }
 
 int SdlAudioBackend::playingVoices() const {
@@ -115,7 +169,6 @@ void SdlAudioBackend::Mix(float* out, int frames) {
         }
         const std::size_t channels = static_cast<std::size_t>(clip.channels);
         const std::size_t right = channels > 1 ? 1 : 0;  // a mono clip plays on both sides
-        const Sint16* samples = clip.samples.data();
         for (int f = 0; f < frames; ++f) {
             if (v.position >= static_cast<double>(length)) {
                 if (!v.loop) break;
@@ -134,12 +187,13 @@ void SdlAudioBackend::Mix(float* out, int frames) {
             }
             v.position += step;
             if (muted) continue;
-            const Sint16* from = samples + a * channels;
-            const Sint16* to = samples + b * channels;
-            const float left =
-                static_cast<float>(from[0]) + (static_cast<float>(to[0]) - static_cast<float>(from[0])) * t;
-            const float rightSample = static_cast<float>(from[right]) +
-                                      (static_cast<float>(to[right]) - static_cast<float>(from[right])) * t;
+            // Read out before the next frame is looked up: it may be in another block.
+            const Sint16* from = FrameAt(v, a);
+            const float fromLeft = static_cast<float>(from[0]);
+            const float fromRight = static_cast<float>(from[right]);
+            const Sint16* to = FrameAt(v, b);
+            const float left = fromLeft + (static_cast<float>(to[0]) - fromLeft) * t;
+            const float rightSample = fromRight + (static_cast<float>(to[right]) - fromRight) * t;
             out[2 * f] += left * kSampleScale * v.volume;
             out[2 * f + 1] += rightSample * kSampleScale * v.volume;
         }
@@ -151,10 +205,40 @@ void SdlAudioBackend::Mix(float* out, int frames) {
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+// A long clip of 16-bit PCM in one or two channels, as the mixer reads it, is read from its
+// file as it plays; null for any other (it is loaded whole, converted if need be).
+std::unique_ptr<SdlAudioBackend::Clip> SdlAudioBackend::OpenStreamed(const std::string& file) {
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+    WavLayout layout;
+    try {
+        layout = ReadWavLayout(file);
+    } catch (const std::runtime_error&) {
+        return nullptr;  // SDL's reader says why
+    }
+    if (layout.format != 1 || layout.bits != 16 || layout.channels < 1 || layout.channels > 2 ||
+        layout.length() < kStreamedSeconds)
+        return nullptr;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto clip = std::make_unique<Clip>();
+    clip->channels = static_cast<int>(layout.channels);
+    clip->rate = static_cast<double>(layout.sampleRate);
+    clip->frameCount = static_cast<std::size_t>(layout.dataBytes / (2 * layout.channels));
+    clip->file = fd;
+    clip->dataOffset = layout.dataOffset;
+    return clip;
+}
+
 const SdlAudioBackend::Clip* SdlAudioBackend::LoadClip(const std::string& resourcePath) {
     if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second.get();
     std::unique_ptr<Clip>& slot = clips_[resourcePath];
     const auto file = engine_->resources().roots().Find(resourcePath, AudioClip::Extension);
+    if (file) {
+        if (auto streamed = OpenStreamed(file->string())) {
+            slot = std::move(streamed);
+            return slot.get();
+        }
+    }
     SDL_AudioSpec clipFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
@@ -193,7 +277,8 @@ const SdlAudioBackend::Clip* SdlAudioBackend::LoadClip(const std::string& resour
         clip->samples.resize(converted / sizeof(Sint16));
         std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(Sint16));
     }
-    clip->samples.resize(clip->frames() * static_cast<std::size_t>(channels));  // whole frames only
+    clip->frameCount = clip->samples.size() / static_cast<std::size_t>(channels);
+    clip->samples.resize(clip->frameCount * static_cast<std::size_t>(channels));  // whole frames only
     slot = std::move(clip);
     return slot.get();
 }

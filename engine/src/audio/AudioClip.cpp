@@ -47,7 +47,7 @@ constexpr std::uint32_t kMaxSampleRate = 384000;
 // What the window's mixer would refuse or play otherwise than the header says is refused here,
 // with the byte offset of the chunk at fault: a file the data loads but the mixer cannot play
 // is heard as silence, and a length taken from a wrong header stops a sound early or late.
-double ReadWavLength(const std::string& file) {
+WavLayout ReadWavLayout(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot be opened");
     in.seekg(0, std::ios::end);
@@ -57,7 +57,7 @@ double ReadWavLength(const std::string& file) {
     ReadLittle(in, 4);
     if (ReadTag(in) != "WAVE") throw std::runtime_error("is not a WAV file (no WAVE form)");
 
-    std::uint32_t bytesPerSecond = 0;
+    WavLayout layout;
     bool haveFormat = false;
     while (true) {
         const auto at = std::to_string(static_cast<std::uint64_t>(in.tellg()));
@@ -92,7 +92,10 @@ double ReadWavLength(const std::string& file) {
                                          std::to_string(channels * (bits / 8)) + " its channels and samples take" +
                                          where);
             // The mixer steps through frames at the sample rate and never reads the byte rate.
-            bytesPerSecond = sampleRate * blockAlign;
+            layout.format = format;
+            layout.channels = channels;
+            layout.sampleRate = sampleRate;
+            layout.bits = bits;
             haveFormat = true;
             in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1u)), std::ios::cur);
         } else if (tag == "data") {
@@ -102,7 +105,9 @@ double ReadWavLength(const std::string& file) {
                 throw std::runtime_error("is cut short: its sound data at byte " + at + " should hold " +
                                          std::to_string(size) + " bytes, and the file ends after " +
                                          std::to_string(held));
-            return static_cast<double>(size) / bytesPerSecond;
+            layout.dataOffset = static_cast<std::uint64_t>(in.tellg());
+            layout.dataBytes = size;
+            return layout;
         } else {
             // Skipped over, it would end the file, and the sound data after it would seem absent.
             if (size > fileSize - static_cast<std::uint64_t>(in.tellg()))
@@ -112,6 +117,10 @@ double ReadWavLength(const std::string& file) {
         }
         if (!in) throw std::runtime_error("ends in the middle of a chunk (at byte " + at + ")");
     }
+}
+
+double ReadWavLength(const std::string& file) {
+    return ReadWavLayout(file).length();
 }
 
 void FieldTraits<AudioClip>::Read(AudioClip& out, const DataValue& v, ReadContext& c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/FieldTraits.h"
@@ -21,7 +22,21 @@ struct AudioClip {
     explicit operator bool() const { return !resourcePath.empty(); }
 };
 
-// Reads the length of a WAV file; raises std::runtime_error saying what is wrong with it.
+// Where a WAV file's sound is and how it is laid out, as its header says.
+struct WavLayout {
+    std::uint32_t format = 0;  // 1 PCM, 3 float, 0xFFFE extensible
+    std::uint32_t channels = 0;
+    std::uint32_t sampleRate = 0;
+    std::uint32_t bits = 0;
+    std::uint64_t dataOffset = 0;  // the first byte of the sound data
+    std::uint64_t dataBytes = 0;
+    double length() const { return static_cast<double>(dataBytes) / (static_cast<double>(sampleRate) * channels * (bits / 8)); }
+};
+
+// Reads the layout of a WAV file the mixer plays as its header says; raises
+// std::runtime_error saying what is wrong with it.
+WavLayout ReadWavLayout(const std::string& file);
+// Its length in seconds.
 double ReadWavLength(const std::string& file);
 
 template <>

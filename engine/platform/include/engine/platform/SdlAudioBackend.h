@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,11 +18,15 @@ class Engine;
 
 namespace engine::platform {
 
-// Plays audio sources on the default SDL sound device, mixing their WAV clips (loaded once and
-// kept as 16-bit samples at their own rate and channel count) with each source's volume, pitch
-// and looping. The mixer resamples as it reads: converting a clip up front to the device's
-// stereo rate would keep four times its samples (a 22,050 Hz mono music loop played at 48 kHz),
-// and the converter asks for a work buffer of some 11 MB for a music loop.
+// Plays audio sources on the default SDL sound device, mixing their WAV clips with each
+// source's volume, pitch and looping. A short clip is loaded once and kept as 16-bit samples at
+// its own rate and channel count; a long one (the music loops) is streamed: its file stays
+// open and the mixer reads it in blocks of a few thousand frames, each playing voice into a
+// block of its own made when the device opens, so neither the start of a long clip nor its
+// loop point allocates, and the whole loop is never held. The mixer resamples as it reads:
+// converting a clip up front to the device's stereo rate would keep four times its samples (a
+// 22,050 Hz mono music loop played at 48 kHz), and the converter asks for a work buffer of
+// some 11 MB for a music loop.
 class SdlAudioBackend : public AudioBackend {
 public:
     // Null, with the reason, when no sound device can be opened.
@@ -39,12 +45,25 @@ public:
     int playingVoices() const;
 
 private:
-    // Interleaved 16-bit samples, one or two channels, at the clip's own rate.
+    // Interleaved 16-bit samples, one or two channels, at the clip's own rate: held whole, or
+    // read from the open file (streamed) where its sound data starts.
     struct Clip {
         std::vector<Sint16> samples;
         int channels = 1;
         double rate = 48000.0;
-        std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+        std::size_t frameCount = 0;
+        int file = -1;
+        std::uint64_t dataOffset = 0;
+        bool streamed() const { return file >= 0; }
+        std::size_t frames() const { return frameCount; }
+    };
+    static constexpr std::size_t kBlockFrames = 4096;
+    // A streamed voice's window on its clip: frames [first, first + count) of it.
+    struct Stream {
+        std::array<Sint16, 2 * kBlockFrames> block{};
+        const Clip* clip = nullptr;
+        std::size_t first = 0;
+        std::size_t count = 0;
     };
     struct Voice {
         const AudioSource* source;
@@ -53,13 +72,19 @@ private:
         float volume;
         float pitch;
         bool loop;
+        int stream;  // the voice's block when its clip is streamed, else -1
     };
 
     explicit SdlAudioBackend(Engine& engine);
     bool OpenDevice(std::string& reason);
     static void Fill(void* self, Uint8* stream, int bytes);
     void Mix(float* out, int frames);
+    // The samples of frame `index` of the voice's clip (one per channel), read into the
+    // voice's block first when the clip is streamed and the frame is not in it.
+    const Sint16* FrameAt(const Voice& voice, std::size_t index);
+    int FreeStream() const;
     const Clip* LoadClip(const std::string& resourcePath);
+    static std::unique_ptr<Clip> OpenStreamed(const std::string& file);
 
     Engine* engine_;
     SDL_AudioDeviceID device_ = 0;
@@ -68,6 +93,7 @@ private:
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;  // null: failed, warned once
     std::atomic<bool> muted_{false};  // read by the device thread
     std::vector<Voice> voices_;  // shared with the device thread under the device lock
+    std::vector<Stream> streams_;  // one for each voice of a streamed clip; made at the start
 };
 
 }  // namespace engine::platform
