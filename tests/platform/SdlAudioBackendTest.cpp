@@ -148,15 +148,15 @@ TEST(SdlAudioBackendMixTest, AClipPlaysForItsOwnDurationOnBothSides) {
     }
 }
 
-// A music loop is long enough to be read from its file as it plays, a block at a time: played
-// looping at the device's own rate, every frame comes out as the file holds it, across the
-// blocks' edges and the loop point, forwards and backwards. Each frame of the clip is a value of
+// A clip is read from its file as it plays, a block at a time: a music loop played looping at
+// the device's own rate comes out frame for frame as the file holds it, across the blocks'
+// edges and the loop point, forwards and backwards. Each frame of the clip is a value of
 // its own, so a frame read from the wrong place, twice or not at all shows.
-TEST(SdlAudioBackendMixTest, ALongClipStreamsFrameForFrameThroughItsLoopPoint) {
+TEST(SdlAudioBackendMixTest, AClipStreamsFrameForFrameThroughItsLoopPoint) {
     namespace fs = std::filesystem;
     const fs::path work = TestDirectory("platform-audio-stream");
     fs::create_directories(work / "Sounds/Clips");
-    constexpr std::uint32_t kRate = 48000, kFrames = kRate * 9 / 2;  // 4.5 s: streamed
+    constexpr std::uint32_t kRate = 48000, kFrames = kRate * 9 / 2;  // 4.5 s, many blocks
     const auto sampleOf = [](std::uint32_t frame) {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(frame * 7919u + 11u));
     };

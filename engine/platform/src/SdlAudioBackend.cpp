@@ -15,11 +15,6 @@ namespace engine::platform {
 
 namespace {
 constexpr std::size_t kMaxVoices = 64;
-// Voices of long clips at once: the two music loops cross-fade, and a source restarting its
-// loop keeps its block.
-constexpr std::size_t kMaxStreams = 4;
-// Clips at least this long are streamed: the music loops, not the effects.
-constexpr double kStreamedSeconds = 4.0;
 constexpr float kSampleScale = 1.0f / 32768.0f;
 }
 
@@ -29,8 +24,10 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(Engine& engine, std::stri
     return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend(Engine& engine) : engine_(&engine), streams_(kMaxStreams) {
+SdlAudioBackend::SdlAudioBackend(Engine& engine)
+    : engine_(&engine), blocks_(new Sint16[kMaxVoices * 2 * kBlockFrames]), streams_(kMaxVoices) {
     voices_.reserve(kMaxVoices);
+    for (std::size_t s = 0; s < kMaxVoices; ++s) streams_[s].block = blocks_.get() + s * 2 * kBlockFrames;
 }
 
 bool SdlAudioBackend::OpenDevice(std::string& reason) {
@@ -80,8 +77,7 @@ void SdlAudioBackend::Start(const AudioSource& source) {
     auto it =
         std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == &source; });
     if (clip->streamed()) {
-        // A source started again keeps its block; one more long clip than there are blocks
-        // stays silent, counted as playing all the same.
+        // A source started again keeps its block; there is one for every voice.
         voice.stream = it != voices_.end() && it->stream >= 0 ? it->stream : FreeStream();
         if (voice.stream < 0) {
             SDL_UnlockAudioDevice(device_);
@@ -131,7 +127,7 @@ const Sint16* SdlAudioBackend::FrameAt(const Voice& voice, std::size_t index) {
         stream.first = index / kBlockFrames * kBlockFrames;
         stream.count = std::min(kBlockFrames, clip.frames() - stream.first);
         const std::size_t bytes = stream.count * channels * sizeof(Sint16);
-        auto* to = reinterpret_cast<char*>(stream.block.data());
+        auto* to = reinterpret_cast<char*>(stream.block);
         std::size_t got = 0;
         while (got < bytes) {
             const ssize_t read = ::pread(clip.file, to + got, bytes - got,
@@ -143,7 +139,7 @@ const Sint16* SdlAudioBackend::FrameAt(const Voice& voice, std::size_t index) {
         // A file cut short since it was checked plays silence where its sound is missing.
         std::memset(to + got, 0, bytes - got);
     }
-    return stream.block.data() + (index - stream.first) * channels;
+    return stream.block + (index - stream.first) * channels;
 }
 
 int SdlAudioBackend::playingVoices() const {
@@ -205,8 +201,8 @@ void SdlAudioBackend::Mix(float* out, int frames) {
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-// A long clip of 16-bit PCM in one or two channels, as the mixer reads it, is read from its
-// file as it plays; null for any other (it is loaded whole, converted if need be).
+// A clip of 16-bit PCM in one or two channels, as the mixer reads it, is read from its file as
+// it plays; null for any other (it is loaded whole, converted if need be).
 std::unique_ptr<SdlAudioBackend::Clip> SdlAudioBackend::OpenStreamed(const std::string& file) {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
     WavLayout layout;
@@ -215,9 +211,7 @@ std::unique_ptr<SdlAudioBackend::Clip> SdlAudioBackend::OpenStreamed(const std::
     } catch (const std::runtime_error&) {
         return nullptr;  // SDL's reader says why
     }
-    if (layout.format != 1 || layout.bits != 16 || layout.channels < 1 || layout.channels > 2 ||
-        layout.length() < kStreamedSeconds)
-        return nullptr;
+    if (layout.format != 1 || layout.bits != 16 || layout.channels < 1 || layout.channels > 2) return nullptr;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     auto clip = std::make_unique<Clip>();

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -19,11 +18,13 @@ class Engine;
 namespace engine::platform {
 
 // Plays audio sources on the default SDL sound device, mixing their WAV clips with each
-// source's volume, pitch and looping. A short clip is loaded once and kept as 16-bit samples at
-// its own rate and channel count; a long one (the music loops) is streamed: its file stays
-// open and the mixer reads it in blocks of a few thousand frames, each playing voice into a
-// block of its own made when the device opens, so neither the start of a long clip nor its
-// loop point allocates, and the whole loop is never held. The mixer resamples as it reads:
+// source's volume, pitch and looping. A clip of 16-bit PCM in one or two channels (every one
+// the game ships) is streamed: its file is opened once and stays open, and the mixer reads it
+// as it plays in blocks of a few thousand frames, each playing voice into a block of its own
+// (one mapping for all of them, made when the device opens, whose pages come in as voices use
+// them), so no start, no loop point and no clip held whole costs memory. Any other clip is
+// loaded once and kept as 16-bit samples at its own rate and channel count. The mixer
+// resamples as it reads:
 // converting a clip up front to the device's stereo rate would keep four times its samples (a
 // 22,050 Hz mono music loop played at 48 kHz), and the converter asks for a work buffer of
 // some 11 MB for a music loop.
@@ -57,10 +58,10 @@ private:
         bool streamed() const { return file >= 0; }
         std::size_t frames() const { return frameCount; }
     };
-    static constexpr std::size_t kBlockFrames = 4096;
+    static constexpr std::size_t kBlockFrames = 2048;
     // A streamed voice's window on its clip: frames [first, first + count) of it.
     struct Stream {
-        std::array<Sint16, 2 * kBlockFrames> block{};
+        Sint16* block = nullptr;  // 2 * kBlockFrames samples in blocks_
         const Clip* clip = nullptr;
         std::size_t first = 0;
         std::size_t count = 0;
@@ -93,7 +94,8 @@ private:
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;  // null: failed, warned once
     std::atomic<bool> muted_{false};  // read by the device thread
     std::vector<Voice> voices_;  // shared with the device thread under the device lock
-    std::vector<Stream> streams_;  // one for each voice of a streamed clip; made at the start
+    std::unique_ptr<Sint16[]> blocks_;  // the streams' blocks, left uninitialised
+    std::vector<Stream> streams_;  // one for each voice
 };
 
 }  // namespace engine::platform
