@@ -76,9 +76,9 @@ void GlBackend::BeginFrame() {
 #endif
 }
 
-void GlBackend::DrawLayers(const DrawList& list, bool depthCleared) {
+void GlBackend::DrawLayers(const DrawList& list, DepthStart depth) {
     glViewport(0, 0, list.viewportSize.x, list.viewportSize.y);
-    scene_->Draw(list, depthCleared);
+    scene_->Draw(list, depth);
     ui_->Draw(list);
 }
 
@@ -92,7 +92,7 @@ void GlBackend::Draw(const DrawList& list) {
     BeginFrame();
     // The driver compiles its shader variants on first use, inside the draws.
     const DriverAllocationScope driver;
-    DrawLayers(list);
+    DrawLayers(list, DepthStart::Clear);
     if (keep_) {
         if (list.viewportSize != keptSize_) {
             ReleaseKept();
@@ -119,14 +119,16 @@ bool GlBackend::DrawPart(const DrawList& list, const ScreenBox& part) {
     BeginFrame();
     const DriverAllocationScope driver;
     if (!overBackBuffer) RestoreKept();
-    // Depth is cleared whole, which a driver does without drawing (a scissored clear may be a
-    // draw with a program of its own), and no frame reads depth it did not write. Every other
-    // clear and draw stays inside the part; the pixels outside are the last frame's.
+    // Under a sky, the sky drawn first sets the part's depth. Otherwise depth is cleared whole,
+    // which a driver does without drawing (a scissored clear may be a draw with a program of
+    // its own), and no frame reads depth it did not write. Every other clear and draw stays
+    // inside the part; the pixels outside are the last frame's.
+    const bool sky = list.hasCamera && list.hasSky;
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!sky) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(drawn.min.x, drawn.min.y, drawn.max.x - drawn.min.x, drawn.max.y - drawn.min.y);
-    DrawLayers(list, true);
+    DrawLayers(list, sky ? DepthStart::ClearedBySky : DepthStart::Cleared);
     glDisable(GL_SCISSOR_TEST);
     if (overBackBuffer) {
         ReleaseCopy();

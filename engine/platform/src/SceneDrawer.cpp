@@ -402,7 +402,8 @@ SceneDrawer::~SceneDrawer() {
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
-void SceneDrawer::Draw(const DrawList& list, bool depthCleared) {
+void SceneDrawer::Draw(const DrawList& list, DepthStart depth) {
+    const bool depthCleared = depth != DepthStart::Clear;
     textUploaded_ = false;
     quadsUploaded_ = nullptr;
     const glm::vec4& clear = list.clearColor;
@@ -435,6 +436,17 @@ void SceneDrawer::Draw(const DrawList& list, bool depthCleared) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    // The sky first, writing the far plane's depth wherever it is drawn: a part's depth set up
+    // with no clear (the driver clears depth whole, every tile of it, or a scissored clear
+    // with a program of its own). Its colour is where no opaque body is, as when it comes last.
+    const bool skyFirst = depth == DepthStart::ClearedBySky;
+    if (skyFirst) {
+        glDepthFunc(GL_ALWAYS);
+        DrawSky(list);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+    }
     DrawPass current = DrawPass::Opaque;
     for (const engine::DrawBatch& batch : list.batches) {
         if (batch.pass != current) {
@@ -445,7 +457,7 @@ void SceneDrawer::Draw(const DrawList& list, bool depthCleared) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         if (batch.pass == DrawPass::Sky) {
-            DrawSky(list);
+            if (!skyFirst) DrawSky(list);
             current_ = nullptr;
         } else if (batch.pass == DrawPass::Particles || batch.pass == DrawPass::Shadows) {
             const bool flat = batch.pass == DrawPass::Shadows;

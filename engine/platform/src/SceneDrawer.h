@@ -20,6 +20,13 @@ namespace engine::platform {
 // mesh share the draw), the sky gradient where the list places it, and the texts in the
 // world, sharp at any distance from their glyphs' distance field, and the live particles as
 // soft round quads turned to the camera, all of them in one instanced draw.
+// How a frame's depth buffer starts.
+enum class DepthStart : int {
+    Clear,         // a whole frame: cleared by the drawer
+    Cleared,       // the caller has cleared it
+    ClearedBySky,  // a part under a scissor: the sky, drawn first at the far plane, sets it
+};
+
 class SceneDrawer {
 public:
     // Texts in the world are drawn with the UI's program (UiDrawer::UseForWorldText).
@@ -32,9 +39,7 @@ public:
     // A game program for bodies; empty when made, else the compiler's message.
     std::string AddProgram(int id, const ProgramSource& program);
     // Clears to the camera's colour; with no camera only that is drawn.
-    // `depthCleared`: the caller has cleared the depth buffer already (a part drawn under a
-    // scissor, whose own clear would cost the driver a program of its own).
-    void Draw(const DrawList& list, bool depthCleared = false);
+    void Draw(const DrawList& list, DepthStart depth = DepthStart::Clear);
     // Makes the engine's programs that no frame has needed yet and that the program cache does
     // not hold (each is otherwise made by the first frame that draws with it), so that a frame
     // after a screen with no world, such as the boot screen, does not wait for the driver's

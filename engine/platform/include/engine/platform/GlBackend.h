@@ -20,6 +20,7 @@ namespace engine::platform {
 
 class ProgramCache;
 class SceneDrawer;
+enum class DepthStart : int;
 class ShaderProgram;
 class TextureLibrary;
 class UiDrawer;
@@ -60,7 +61,7 @@ public:
 
 private:
     void BeginFrame();
-    void DrawLayers(const DrawList& list, bool depthCleared = false);
+    void DrawLayers(const DrawList& list, DepthStart depth);
     void EndFrame();
     // Copies `rect` of the back buffer into the kept picture.
     void CopyKept(const ScreenBox& rect);
