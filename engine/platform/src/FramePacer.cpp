@@ -13,17 +13,12 @@ namespace engine::platform {
 namespace {
 constexpr double kLongestFrame = 0.25;
 constexpr double kRefreshRate = 60.0;
-// A sleep ends up to the timer's slack late (50 us on Linux), more on a busy machine: the last
-// stretch of a frame is waited out awake, which costs well under 1% of a core at 30 frames a second.
-constexpr double kAwake = 0.0002;
-
-double SecondsSince(std::uint64_t then) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - then) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
+double Seconds(std::uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 }  // namespace
 
-FramePacer::FramePacer() : last_(SDL_GetPerformanceCounter()) {}
+FramePacer::FramePacer() : last_(SDL_GetPerformanceCounter()), due_(last_) {}
 
 double FramePacer::FrameSeconds(int targetFrameRate, int vSyncCount) {
     if (vSyncCount > 0) return vSyncCount / kRefreshRate;
@@ -34,13 +29,21 @@ float FramePacer::EndFrame(const Clock& clock) {
     return EndFrame(FrameSeconds(clock.targetFrameRate, clock.vSyncCount));
 }
 
+// A frame ends when it is due, a frame after the last one was due, not a frame after the last
+// one ended: a sleep ends up to the timer's slack late (50 us on Linux, more on a busy machine),
+// and the next frame is due that much sooner, so the rate is the one asked for on the whole
+// without waiting out the last stretch awake. A loop that falls more than a frame behind starts
+// counting again from now rather than hurrying to catch up.
 float FramePacer::EndFrame(double frame) {
-    for (double left = frame - SecondsSince(last_); left > 0.0; left = frame - SecondsSince(last_)) {
-        if (left > kAwake) std::this_thread::sleep_for(std::chrono::duration<double>(left - kAwake));
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    due_ += static_cast<std::uint64_t>(frame * frequency);
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now < due_) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(Seconds(due_ - now)));
+        now = SDL_GetPerformanceCounter();
     }
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double elapsed =
-        static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (frame <= 0.0 || Seconds(now - std::min(now, due_)) > frame) due_ = now;
+    const double elapsed = Seconds(now - last_);
     last_ = now;
     lastFrameSeconds_ = elapsed;
     return static_cast<float>(std::min(elapsed, kLongestFrame));

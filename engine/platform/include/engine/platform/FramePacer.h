@@ -29,7 +29,8 @@ public:
     double lastFrameSeconds() const { return lastFrameSeconds_; }
 
 private:
-    std::uint64_t last_;
+    std::uint64_t last_;  // when the last frame ended
+    std::uint64_t due_;   // when it was due to
     double lastFrameSeconds_ = 0.0;
 };
 
