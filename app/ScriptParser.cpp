@@ -10,13 +10,15 @@
 
 namespace {
 
-// A token as a message quotes it: a control byte (a NUL, a stray carriage return inside quotes)
-// would print as nothing, or move the cursor, and leave the reader a message that looks right.
+// A number or command name as a message quotes it: a control byte (a NUL, a stray carriage
+// return inside quotes) would print as nothing or move the cursor, and a non-breaking space
+// pasted from a page as a space, leaving the reader a message that looks right. Those tokens
+// are ASCII when they are right, so every other byte is shown by its code.
 std::string Shown(const std::string& token) {
     std::string shown;
     for (const char c : token) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+        if (byte < 0x20 || byte >= 0x7f) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
             shown += escaped;

@@ -29,6 +29,9 @@ TEST_F(RunnerTest, AScriptMistakeNamesItsLineBeforeAnythingRuns) {
         {"1 down 1e30 10\n", "script.txt:1: X must be from -1000000 to 1000000 pixels, not '1e30'"},
         {"1 drag 50 1e300\n", "script.txt:1: SECONDS must be a number of seconds from 0 to 1000000, not '1e300'"},
         {"1 tap 10 \x01\n", "script.txt:1: Y must be a number, not '\\x01'"},
+        // A non-breaking space pasted from a page reads as a space in the message.
+        {"1.5\xC2\xA0press StartButton\n",
+         "script.txt:1: the time must be a number of seconds of 0 or more, not '1.5\\xc2\\xa0press'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
