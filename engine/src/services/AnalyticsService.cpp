@@ -71,10 +71,17 @@ void AnalyticsService::Append(ProgressionStatus status, const std::string& progr
     const char* why = "";
     // A home deleted while the game runs (a player clearing the game's data, a cleaner) takes
     // the open file with it, and events written there are lost without a word: the file is
-    // made again, as the next save makes the preferences file again.
-    if (struct stat opened {}; file_ && ::fstat(::fileno(file_), &opened) == 0 && opened.st_nlink == 0) {
-        std::fclose(file_);
-        file_ = nullptr;
+    // made again, as the next save makes the preferences file again. The path is asked whether
+    // it still leads to the open file, not the file for its link count, which the browser's
+    // file system never brings to 0 (its fstat of a deleted file fails instead).
+    if (file_) {
+        struct stat opened {};
+        struct stat atPath {};
+        if (::fstat(::fileno(file_), &opened) != 0 || ::lstat(filePath_.c_str(), &atPath) != 0 ||
+            atPath.st_ino != opened.st_ino || atPath.st_dev != opened.st_dev) {
+            std::fclose(file_);
+            file_ = nullptr;
+        }
     }
     if (!file_) {
         if (filePath_.empty()) filePath_ = (engine().homeDirectory() / kFileName).string();
