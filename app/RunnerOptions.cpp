@@ -137,7 +137,9 @@ const char* RunnerOptions::HelpText() {
            "  --scene NAME      start Scenes/NAME instead of the boot scene\n"
            "  --validate        check every scene, template and data asset in the roots, then exit\n"
            "  --screenshot FILE write the last frame as a PNG when the run ends (window only)\n"
+           "  --gles            window only: a GLES 3.0 context, as the browser build has\n"
+           "  --uncapped        window only: no vertical sync or frame cap; prints the frame rate at exit\n"
            "  --help            this text\n"
            "Script commands: down X Y, move X Y, up, tap X Y, drag DX SECONDS, press NAME,\n"
-           "call OBJECT OPERATION [ARG], focus true|false, dump, quit. See docs/runner.md.\n";
+           "call OBJECT OPERATION [ARG], focus true|false, screen W H, dump, quit. See docs/runner.md.\n";
 }

@@ -20,3 +20,9 @@ std::optional<std::filesystem::path> ShippedAssets::Find() {
 #endif
     return std::nullopt;
 }
+
+std::string ShippedAssets::NotFoundMessage() {
+    if (const char* fromEnvironment = std::getenv("DR_ASSETS"); fromEnvironment && *fromEnvironment)
+        return std::string("DR_ASSETS is '") + fromEnvironment + "', which is not a folder (set it to the assets folder)";
+    return "cannot find the shipped assets (set DR_ASSETS to the assets folder)";
+}

@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
     }
     if (designer.Balancing() || !designer.bot.empty()) {
         const auto shipped = ShippedAssets::Find();
-        if (!shipped) return Fail(kExitData, "cannot find the shipped assets (set DR_ASSETS to the assets folder)");
+        if (!shipped) return Fail(kExitData, ShippedAssets::NotFoundMessage());
         return designer.Balancing() ? DesignerCommands::Balance(designer, options, *shipped)
                                     : DesignerCommands::Bot(designer, options, *shipped);
     }
     if (options.validate) {
         const auto shipped = ShippedAssets::Find();
-        if (!shipped) return Fail(kExitData, "cannot find the shipped assets (set DR_ASSETS to the assets folder)");
+        if (!shipped) return Fail(kExitData, ShippedAssets::NotFoundMessage());
         std::vector<std::filesystem::path> roots{*shipped};
         roots.insert(roots.end(), options.dataRoots.begin(), options.dataRoots.end());
         try {
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
 
     const auto assets = ShippedAssets::Find();
     if (!assets)
-        return Fail(kExitData, "cannot find the shipped assets (set DR_ASSETS to the assets folder)");
+        return Fail(kExitData, ShippedAssets::NotFoundMessage());
 
     std::vector<ScriptCommand> script;
     if (!options.script.empty()) {

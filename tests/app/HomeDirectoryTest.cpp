@@ -98,3 +98,16 @@ TEST_F(RunnerTest, ValidationKeepsToAPrivateHomeOfItsOwn) {
     for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"digit-runner-validate"}) << "the private home is removed afterwards";
 }
+
+TEST_F(RunnerTest, ADrAssetsThatNamesNoFolderIsNamedAndNothingRuns) {
+    const std::string wrong = Dir("no-such-assets").string();
+    const ScopedVariable assets("DR_ASSETS", wrong);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--headless", "--until", "1"}, {"--validate"}, {"--balance"}}) {
+        SCOPED_TRACE(arguments.front());
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("DR_ASSETS is '" + wrong + "', which is not a folder"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.trace.empty());
+    }
+}
