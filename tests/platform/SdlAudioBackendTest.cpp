@@ -17,6 +17,45 @@
 
 namespace {
 
+// The disk device writes what the mixer makes to a file, as 32-bit float stereo frames; `fast`
+// has it mix as fast as it can rather than at the device's pace.
+struct DiskDevice {
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::platform::SdlAudioBackend> backend;
+    std::string reason;  // why the device did not open
+};
+
+DiskDevice OpenDiskDevice(const std::filesystem::path& work, const std::filesystem::path& output, bool fast) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    if (fast) setenv("SDL_DISKAUDIODELAY", "0", 1);
+    engine::EngineConfig config;
+    config.resourceRoots = {work};
+    config.homeDirectory = work / "home";
+    config.echoLog = false;
+    DiskDevice device;
+    device.engine = std::make_unique<engine::Engine>(config);
+    device.backend = engine::platform::SdlAudioBackend::Open(*device.engine, device.reason);
+    return device;
+}
+
+// Closes the device, so its file is complete, and reads the file's samples (left, right, ...)
+// from its first sounding frame on.
+std::vector<float> CloseAndReadSound(DiskDevice& device, const std::filesystem::path& output) {
+    device.backend.reset();
+    unsetenv("SDL_DISKAUDIODELAY");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<float> samples(static_cast<std::size_t>(std::filesystem::file_size(output)) / sizeof(float));
+    {
+        std::ifstream raw(output, std::ios::binary);
+        raw.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    }
+    std::size_t first = 0;
+    while (first + 1 < samples.size() && samples[first] == 0.0f && samples[first + 1] == 0.0f) first += 2;
+    samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(first));
+    return samples;
+}
+
 class SdlAudioBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,17 +142,10 @@ TEST(SdlAudioBackendMixTest, AClipPlaysForItsOwnDurationOnBothSides) {
             }
         }
         const fs::path output = work / "out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        engine::EngineConfig config;
-        config.resourceRoots = {work};
-        config.homeDirectory = work / "home";
-        config.echoLog = false;
-        auto engine = std::make_unique<engine::Engine>(config);
-        std::string reason;
-        auto backend = engine::platform::SdlAudioBackend::Open(*engine, reason);
-        if (!backend) GTEST_SKIP() << "no disk sound device: " << reason;
-        auto& source = engine->scene().CreateObject("sound").CreateComponent<engine::AudioSource>();
+        DiskDevice device = OpenDiskDevice(work, output, false);
+        auto& backend = device.backend;
+        if (!backend) GTEST_SKIP() << "no disk sound device: " << device.reason;
+        auto& source = device.engine->scene().CreateObject("sound").CreateComponent<engine::AudioSource>();
         source.clip.resourcePath = "Sounds/Clips/Level";
         backend->Start(source);
         // Waits for bytes in the file, not for wall time: a loaded machine runs the device late.
@@ -122,20 +154,9 @@ TEST(SdlAudioBackendMixTest, AClipPlaysForItsOwnDurationOnBothSides) {
         while ((backend->playingVoices() > 0 || written() < 48000 * 8 / 5) &&
                std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        backend.reset();  // closes the device, so the file is complete
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-
-        std::vector<float> samples;
-        {
-            std::ifstream raw(output, std::ios::binary);
-            samples.resize(static_cast<std::size_t>(fs::file_size(output)) / sizeof(float));
-            raw.read(reinterpret_cast<char*>(samples.data()),
-                     static_cast<std::streamsize>(samples.size() * sizeof(float)));
-        }
-        std::size_t first = 0;
-        while (first + 1 < samples.size() && samples[first] == 0.0f && samples[first + 1] == 0.0f) first += 2;
+        const std::vector<float> samples = CloseAndReadSound(device, output);
         std::size_t sounding = 0;
-        for (std::size_t i = first; i + 1 < samples.size(); i += 2) {
+        for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
             if (samples[i] == 0.0f && samples[i + 1] == 0.0f) break;
             EXPECT_NEAR(samples[i], c.left, 1e-3) << "frame " << sounding;
             EXPECT_NEAR(samples[i + 1], c.right, 1e-3) << "frame " << sounding;
@@ -143,7 +164,7 @@ TEST(SdlAudioBackendMixTest, AClipPlaysForItsOwnDurationOnBothSides) {
             ++sounding;
         }
         EXPECT_EQ(sounding, 4800u);
-        engine.reset();
+        device.engine.reset();
         fs::remove_all(work);
     }
 }
@@ -172,18 +193,10 @@ TEST(SdlAudioBackendMixTest, AClipStreamsFrameForFrameThroughItsLoopPoint) {
         SCOPED_TRACE(pitch > 0 ? "forwards" : "backwards");
         const fs::path output = work / "out.raw";
         fs::remove(output);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as the mixer goes
-        engine::EngineConfig config;
-        config.resourceRoots = {work};
-        config.homeDirectory = work / "home";
-        config.echoLog = false;
-        auto engine = std::make_unique<engine::Engine>(config);
-        std::string reason;
-        auto backend = engine::platform::SdlAudioBackend::Open(*engine, reason);
-        if (!backend) GTEST_SKIP() << "no disk sound device: " << reason;
-        auto& source = engine->scene().CreateObject("sound").CreateComponent<engine::AudioSource>();
+        DiskDevice device = OpenDiskDevice(work, output, true);
+        auto& backend = device.backend;
+        if (!backend) GTEST_SKIP() << "no disk sound device: " << device.reason;
+        auto& source = device.engine->scene().CreateObject("sound").CreateComponent<engine::AudioSource>();
         source.clip.resourcePath = "Sounds/Clips/Loop";
         source.loop = true;
         source.pitch = pitch;
@@ -193,28 +206,18 @@ TEST(SdlAudioBackendMixTest, AClipStreamsFrameForFrameThroughItsLoopPoint) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (written() < wanted && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        backend.reset();
-        unsetenv("SDL_DISKAUDIODELAY");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-
-        std::vector<float> samples(static_cast<std::size_t>(fs::file_size(output)) / sizeof(float));
-        {
-            std::ifstream raw(output, std::ios::binary);
-            raw.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
-        }
-        std::size_t first = 0;
-        while (first + 1 < samples.size() && samples[first] == 0.0f && samples[first + 1] == 0.0f) first += 2;
-        ASSERT_GE((samples.size() - first) / 2, static_cast<std::size_t>(kFrames) * 3 / 2) << "too little sound came out";
+        const std::vector<float> samples = CloseAndReadSound(device, output);
+        ASSERT_GE(samples.size() / 2, static_cast<std::size_t>(kFrames) * 3 / 2) << "too little sound came out";
         std::size_t wrong = 0, firstWrong = 0;
         for (std::size_t k = 0; k < static_cast<std::size_t>(kFrames) * 3 / 2; ++k) {
             const auto frame = static_cast<std::uint32_t>(k % kFrames);
             const float expected = sampleOf(pitch > 0 ? frame : kFrames - 1 - frame) / 32768.0f;
-            const bool bad = std::abs(samples[first + 2 * k] - expected) > 1e-6f ||
-                             std::abs(samples[first + 2 * k + 1] - expected) > 1e-6f;
+            const bool bad = std::abs(samples[2 * k] - expected) > 1e-6f ||
+                             std::abs(samples[2 * k + 1] - expected) > 1e-6f;
             if (bad && wrong++ == 0) firstWrong = k;
         }
         EXPECT_EQ(wrong, 0u) << "the first wrong one is output frame " << firstWrong;
-        engine.reset();
+        device.engine.reset();
     }
     fs::remove_all(work);
 }
