@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 // A temporary folder of the running test's own: ctest runs tests in parallel processes, so a
@@ -15,4 +17,12 @@ inline std::filesystem::path TestDirectory(const std::string& tag) {
     for (char& c : name)
         if (c == '/') c = '_';
     return std::filesystem::temp_directory_path() / name;
+}
+
+// The whole of a file, as bytes; empty when it cannot be read.
+inline std::string ReadFileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

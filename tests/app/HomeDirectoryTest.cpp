@@ -5,19 +5,13 @@
 #include <sstream>
 
 #include "RunnerHarness.h"
+#include "TestDirectory.h"
 
 // What the runner does in its home directory and the system's temporary directory: every
 // start-up message is heard, and nothing is written through a link planted there.
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ScopedVariable {
 public:
@@ -73,7 +67,7 @@ TEST_F(RunnerTest, NothingInTheHomeIsWrittenThroughALink) {
     // The start button sends an analytics event, and quitting saves the store.
     const RunResult run = Run({"--headless", "--script", Script("1.5 press StartButton\n2 quit\n").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadText(victim), "someone else's\n");
+    EXPECT_EQ(ReadFileText(victim), "someone else's\n");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(home() / "prefs.json")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(home() / "prefs.json.tmp")));
     EXPECT_EQ(run.Find({{"kind", "analytics"}, {"status", "Start"}}) >= 0, true);
@@ -92,7 +86,7 @@ TEST_F(RunnerTest, ValidationKeepsToAPrivateHomeOfItsOwn) {
 
     const RunResult run = Run({"--validate"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadText(planted / "prefs.json"), "not preferences");
+    EXPECT_EQ(ReadFileText(planted / "prefs.json"), "not preferences");
     EXPECT_FALSE(fs::exists(planted / "prefs.json.corrupt"));
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().filename());

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "RunnerHarness.h"
+#include "TestDirectory.h"
 
 // Every level that is played reaches exactly one result, Complete or Fail, whatever happens on
 // the way: a pause in the fight, numbers too long to show, several losses met at once.
@@ -13,17 +14,10 @@ std::filesystem::path Playthrough(const std::string& name) {
     return std::filesystem::path(DR_TEST_DATA_DIR) / "app" / "playthrough" / name;
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The steering and the taps of the level 1 win, with no next-level button, then a quit well
 // after any result would have come.
 std::string SteerAndTapLevelOne() {
-    std::istringstream lines(ReadText(Playthrough("win_level1.txt")));
+    std::istringstream lines(ReadFileText(Playthrough("win_level1.txt")));
     std::string script, line;
     while (std::getline(lines, line))
         if (line.find("NextLevelButton") == std::string::npos && line.find("quit") == std::string::npos)
@@ -62,7 +56,7 @@ TEST_F(RunnerTest, AFightAtFiveOrMoreDigitsEnds) {
         {"a boss of 12345 knocks out the player of 44", 0, 12345, "Fail"},
         {"both too long to show", 12345, 99999, "Fail"},
     };
-    const std::string shippedLevel = ReadText(std::filesystem::path(DR_ASSETS_DIR) / "Levels/Templates/Level_1.json");
+    const std::string shippedLevel = ReadFileText(std::filesystem::path(DR_ASSETS_DIR) / "Levels/Templates/Level_1.json");
     const std::string shippedBoss = "\"myNumber\": 30}";
     ASSERT_NE(shippedLevel.find(shippedBoss), std::string::npos);
     for (const Case& c : cases) {

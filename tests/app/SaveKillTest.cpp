@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "RunnerHarness.h"
+#include "TestDirectory.h"
 
 // The game killed at random moments while it saves, again and again: the preferences file it
 // leaves is always one whole file that some save wrote (or the one before), and no temporary
@@ -26,13 +27,6 @@ int Wait(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // How many start-number purchases the file shows, or -1 when it is not one whole file that a
@@ -70,7 +64,7 @@ TEST_F(RunnerTest, AGameKilledWhileSavingLeavesTheOldOrTheNewFileAndNoTemporaryO
     const Clock::time_point begun = Clock::now();
     ASSERT_EQ(Wait(SpawnRunner(run)), 0);
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begun);
-    ASSERT_EQ(PurchasesIn(ReadText(prefs)), 300);
+    ASSERT_EQ(PurchasesIn(ReadFileText(prefs)), 300);
 
     std::mt19937 random(20261224);
     std::uniform_int_distribution<long long> moment(0, whole.count());
@@ -85,8 +79,8 @@ TEST_F(RunnerTest, AGameKilledWhileSavingLeavesTheOldOrTheNewFileAndNoTemporaryO
         kill(pid, SIGKILL);
         Wait(pid);
 
-        const int purchases = PurchasesIn(ReadText(prefs));
-        ASSERT_GE(purchases, previous) << "kill " << kills << " left a torn or older file:\n" << ReadText(prefs);
+        const int purchases = PurchasesIn(ReadFileText(prefs));
+        ASSERT_GE(purchases, previous) << "kill " << kills << " left a torn or older file:\n" << ReadFileText(prefs);
         previous = purchases;
         leftovers += std::filesystem::exists(std::filesystem::symlink_status(temp));
 
@@ -95,7 +89,7 @@ TEST_F(RunnerTest, AGameKilledWhileSavingLeavesTheOldOrTheNewFileAndNoTemporaryO
         ASSERT_EQ(Wait(SpawnRunner(start)), 0);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << "kill " << kills;
         EXPECT_FALSE(std::filesystem::exists(home() / "prefs.json.corrupt")) << "kill " << kills;
-        EXPECT_EQ(PurchasesIn(ReadText(prefs)), purchases);
+        EXPECT_EQ(PurchasesIn(ReadFileText(prefs)), purchases);
     }
     RecordProperty("kills", kills);
     RecordProperty("temporaryFilesLeft", leftovers);

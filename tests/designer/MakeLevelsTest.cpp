@@ -13,13 +13,6 @@
 #ifdef DR_PYTHON
 namespace {
 
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A level added to the list by hand, as docs/levels.md tells a designer to, and not to the
 // plan, left the list without a word when the list was written again from the plan.
 TEST(MakeLevelsTest, WritingTheListAgainNamesEveryLevelItNoLongerHolds) {
@@ -43,13 +36,13 @@ TEST(MakeLevelsTest, WritingTheListAgainNamesEveryLevelItNoLongerHolds) {
                                     "/tools/levels/make_levels.py\" \"" + (dir / "plan.json").string() + "\" \"" +
                                     (dir / "out").string() + "\" --settings 2>\"" + (dir / "err.txt").string() + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        const std::string heard = Read(dir / "err.txt");
+        const std::string heard = ReadFileText(dir / "err.txt");
         if (*c.heard) {
             EXPECT_NE(heard.find(c.heard), std::string::npos) << heard;
         } else {
             EXPECT_EQ(heard, "");
         }
-        const auto list = nlohmann::json::parse(Read(dir / "out" / "Level Settings.json"));
+        const auto list = nlohmann::json::parse(ReadFileText(dir / "out" / "Level Settings.json"));
         EXPECT_EQ(list["fields"]["Levels"], nlohmann::json::parse(c.order));
     }
     std::filesystem::remove_all(dir);

@@ -21,16 +21,9 @@
 // states, level events, analytics and coins; --verify-trace says so, or shows where they part.
 namespace {
 
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> Story(const std::filesystem::path& trace) {
     std::vector<std::string> story;
-    std::istringstream lines(Read(trace));
+    std::istringstream lines(ReadFileText(trace));
     for (std::string line; std::getline(lines, line);) {
         const auto record = nlohmann::json::parse(line, nullptr, false);
         if (record.is_discarded()) continue;
@@ -110,7 +103,7 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
     extra.push_back(dumps.back());
     std::sort(extra.begin(), extra.end());
     std::ofstream(dir_ / "window.txt")
-        << WithLines(Read(std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1.txt"), extra);
+        << WithLines(ReadFileText(std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1.txt"), extra);
     // A player's save with coins in it: the session changes it, so the replay needs the one it
     // started from, which the recording keeps beside itself.
     const std::filesystem::path save = std::string(DR_TEST_DATA_DIR) + "/designer/pointer_win_level1_prefs.json";
@@ -119,8 +112,8 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
                   "--uncapped --home " + Path("window") + " --script " + Path("window.txt") + " --record " +
                       Path("session.txt") + " --trace " + Path("window.jsonl")),
               0)
-        << Read(dir_ / "err.txt");
-    const std::string recording = Read(dir_ / "session.txt");
+        << ReadFileText(dir_ / "err.txt");
+    const std::string recording = ReadFileText(dir_ / "session.txt");
     EXPECT_NE(recording.find("0.000000 screen 720 1280\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find(" down "), std::string::npos);
     EXPECT_NE(recording.find(" move "), std::string::npos);
@@ -131,16 +124,16 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
 
     const std::filesystem::path started = dir_ / "session.txt.prefs.json";
     ASSERT_TRUE(std::filesystem::exists(started)) << "the recording keeps no preferences it started from";
-    EXPECT_EQ(Read(started), Read(save));
-    EXPECT_NE(Read(dir_ / "window" / "prefs.json"), Read(save)) << "the session saved nothing of its own";
+    EXPECT_EQ(ReadFileText(started), ReadFileText(save));
+    EXPECT_NE(ReadFileText(dir_ / "window" / "prefs.json"), ReadFileText(save)) << "the session saved nothing of its own";
     for (const char* home : {"replay", "verify"}) std::filesystem::copy_file(started, dir_ / home / "prefs.json");
 
     std::ofstream(dir_ / "replay.txt") << WithLines(recording, dumps);
     ASSERT_EQ(Run("", "--headless --home " + Path("replay") + " --script " + Path("replay.txt") + " --trace " +
                           Path("replay.jsonl")),
               0)
-        << Read(dir_ / "err.txt");
-    EXPECT_EQ(Read(dir_ / "err.txt").find("another run"), std::string::npos) << Read(dir_ / "err.txt");
+        << ReadFileText(dir_ / "err.txt");
+    EXPECT_EQ(ReadFileText(dir_ / "err.txt").find("another run"), std::string::npos) << ReadFileText(dir_ / "err.txt");
     const auto played = Story(dir_ / "window.jsonl");
     if (const std::string parted = FirstDifference(played, Story(dir_ / "replay.jsonl")); !parted.empty())
         ADD_FAILURE() << "the replay parts from the window's run at " << parted;
@@ -151,16 +144,16 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
     EXPECT_EQ(std::count_if(played.begin(), played.end(),
                             [](const std::string& line) { return line.find("\"kind\":\"dump\"") != std::string::npos; }),
               2);
-    EXPECT_NE(Read(dir_ / "replay.jsonl").find("\"status\":\"Complete\""), std::string::npos);
-    EXPECT_EQ(Read(dir_ / "window" / "prefs.json"), Read(dir_ / "replay" / "prefs.json"));
+    EXPECT_NE(ReadFileText(dir_ / "replay.jsonl").find("\"status\":\"Complete\""), std::string::npos);
+    EXPECT_EQ(ReadFileText(dir_ / "window" / "prefs.json"), ReadFileText(dir_ / "replay" / "prefs.json"));
 
     // The replay checked against its own stored trace agrees; against a changed one it names
     // the first line that differs.
     EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("replay.txt") +
                           " --verify-trace " + Path("replay.jsonl")),
               0)
-        << Read(dir_ / "out.txt");
-    std::string changed = Read(dir_ / "replay.jsonl");
+        << ReadFileText(dir_ / "out.txt");
+    std::string changed = ReadFileText(dir_ / "replay.jsonl");
     const std::size_t complete = changed.find("\"status\":\"Complete\"");
     ASSERT_NE(complete, std::string::npos);
     changed.replace(complete, 19, "\"status\":\"Fail\"");
@@ -171,16 +164,16 @@ TEST_F(RecordReplayTest, AWindowSessionReplaysHeadlessToTheSameRun) {
     EXPECT_EQ(Run("", "--headless --home " + Path("verify") + " --script " + Path("replay.txt") +
                           " --verify-trace " + Path("changed.jsonl")),
               3);
-    EXPECT_NE(Read(dir_ / "out.txt").find("first difference at line"), std::string::npos);
-    EXPECT_NE(Read(dir_ / "out.txt").find("\"status\":\"Fail\""), std::string::npos);
+    EXPECT_NE(ReadFileText(dir_ / "out.txt").find("first difference at line"), std::string::npos);
+    EXPECT_NE(ReadFileText(dir_ / "out.txt").find("\"status\":\"Fail\""), std::string::npos);
 
     // Replayed at another seed it is another run, and the replay says so.
     std::filesystem::create_directories(dir_ / "other");
     EXPECT_EQ(Run("", "--headless --seed 1 --until 0.1 --home " + Path("other") + " --script " + Path("replay.txt")), 0);
-    EXPECT_NE(Read(dir_ / "err.txt").find("warning: the recording was made at --dt 0.0333333351 --seed 0 and is "
+    EXPECT_NE(ReadFileText(dir_ / "err.txt").find("warning: the recording was made at --dt 0.0333333351 --seed 0 and is "
                                           "replayed at --dt 0.0333333351 --seed 1: that is another run"),
               std::string::npos)
-        << Read(dir_ / "err.txt");
+        << ReadFileText(dir_ / "err.txt");
 }
 
 // A session that never ends (the game crashes, or is killed) keeps the input the game had when
@@ -197,7 +190,7 @@ TEST_F(RecordReplayTest, ASessionKilledMidwayKeepsTheInputItHadAndReplays) {
     // recording that keeps its lines back until the end shows nothing before the window is gone.
     int status = 0;
     bool ended = false;
-    while (Read(session).find(" down ") == std::string::npos && !ended) {
+    while (ReadFileText(session).find(" down ") == std::string::npos && !ended) {
         ended = waitpid(pid, &status, WNOHANG) == pid;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -205,12 +198,12 @@ TEST_F(RecordReplayTest, ASessionKilledMidwayKeepsTheInputItHadAndReplays) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    ASSERT_FALSE(ended) << "the recording showed no press while the window ran:\n" << Read(session);
-    const std::string recording = Read(session);
+    ASSERT_FALSE(ended) << "the recording showed no press while the window ran:\n" << ReadFileText(session);
+    const std::string recording = ReadFileText(session);
     EXPECT_NE(recording.find("\n1.500000 tap 360 640\n1.600000 down 360 640\n"), std::string::npos) << recording;
     EXPECT_EQ(recording.find("quit"), std::string::npos) << recording;
     EXPECT_EQ(Run("", "--headless --home " + Path("replay") + " --until 2 --script " + Path("session.txt")), 0)
-        << Read(dir_ / "err.txt");
+        << ReadFileText(dir_ / "err.txt");
 }
 
 // A session that starts from no saved progress leaves no preferences beside its recording, not
@@ -221,7 +214,7 @@ TEST_F(RecordReplayTest, ARecordingFromNoSavedProgressKeepsNoEarlierPreferences)
     ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
                   "--until 0.2 --home " + Path("window") + " --record " + Path("session.txt")),
               0)
-        << Read(dir_ / "err.txt");
+        << ReadFileText(dir_ / "err.txt");
     EXPECT_FALSE(std::filesystem::exists(kept));
 }
 

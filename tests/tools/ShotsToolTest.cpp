@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A designer's look at one level of a root of their own, without playing it to the finish in
 // the window: the key moments of its best and worst routes, and nothing of the other levels or
 // the shipped panels. The tool once shot the shipped list only.
@@ -35,8 +28,8 @@ TEST(ShotsToolTest, ShootsOneLevelOfADesignersOwnRoot) {
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    ASSERT_EQ(shoot("3"), 0) << Read(dir / "said.txt");
-    const std::string list = Read(dir / "out" / "shots.txt");
+    ASSERT_EQ(shoot("3"), 0) << ReadFileText(dir / "said.txt");
+    const std::string list = ReadFileText(dir / "out" / "shots.txt");
     EXPECT_EQ(list.rfind((dir / "out" / "level2-0.png").string() + "|Level_Wide: menu\n", 0), 0u) << list;
     EXPECT_NE(list.find("|success\n"), std::string::npos) << list;
     EXPECT_NE(list.find("|worst: lost at z 29.6\n"), std::string::npos) << list;
@@ -50,7 +43,7 @@ TEST(ShotsToolTest, ShootsOneLevelOfADesignersOwnRoot) {
         }
     }
     EXPECT_EQ(shoot("9"), 2);
-    EXPECT_NE(Read(dir / "said.txt").find("--level 9: the level list has 4 levels"), std::string::npos);
+    EXPECT_NE(ReadFileText(dir / "said.txt").find("--level 9: the level list has 4 levels"), std::string::npos);
     fs::remove_all(dir);
 }
 
